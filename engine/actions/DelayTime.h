@@ -1,0 +1,14 @@
+#pragma once
+// Waits; does nothing to the node.
+#include "engine/actions/Action.h"
+
+namespace eng {
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+};
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+// Routes touches, keys and custom events to listeners. Scene-graph listeners
+// are ordered by their node's drawing order over the whole running tree
+// (visibility ignored): nodes drawn later get events first; on one node,
+// registration order. Fixed-priority listeners: negative before the scene
+// graph, the rest after it. Listeners of nodes that are paused or not running
+// get nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+
+namespace eng {
+
+class Node;
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Fixed priority < 0 goes before the scene graph, > 0 after.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // A custom listener at fixed priority 1.
+    EventListenerCustom* addCustomEventListener(const std::string& name,
+                                                const std::function<void(EventCustom*)>& callback);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeCustomEventListeners(const std::string& name);
+    void removeAllEventListeners();
+    bool hasListenersFor(const Node* target) const;
+
+    // false drops every touch and key event and clears all claims.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return _enabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+
+    // Frame step 2: one host input (already in view points).
+    void handleHostInput(const HostInput& input, const Vec2& viewPoint);
+    // The same path as host input, from a GL point (tests, scripted input).
+    void dispatchTouchAt(EventTouch::EventCode code, int id, const Vec2& glPoint);
+    void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
+
+    // Listeners of one type that would get an event now (registered, enabled,
+    // node running and not paused), in priority order. Not retained.
+    std::vector<EventListener*> getSortedListeners(EventListener::Type type) const;
+
+    // Touches the host currently holds down, by id.
+    size_t getActiveTouchCount() const;
+
+private:
+    struct Impl;
+    Impl* _impl;
+    bool _enabled = true;
+
+    bool isEligible(const EventListener* listener) const;
+    void addListener(EventListener* listener);
+    void dispatchTouchEvent(EventTouch* event);
+    void dispatchKeyboardEvent(EventKeyboard* event);
+    void dispatchCustom(EventCustom* event);
+    void clearAllClaims();
+};
+
+}  // namespace eng

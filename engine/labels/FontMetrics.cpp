@@ -1,0 +1,258 @@
+#include "engine/labels/FontMetrics.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace eng {
+
+FontMetrics& FontMetrics::getInstance() {
+    // Never destroyed: faces must not be closed after the hosts shut SDL_ttf down.
+    static FontMetrics* instance = new FontMetrics();
+    return *instance;
+}
+
+void FontMetrics::closeFonts() {
+    for (auto& [key, font] : _fonts)
+        if (font) TTF_CloseFont(font);
+    _fonts.clear();
+}
+
+void FontMetrics::reset() {
+    closeFonts();
+    _resolved.clear();
+    _bitmapFonts.clear();
+    _loggedMissing.clear();
+    _disabled = false;
+}
+
+void FontMetrics::setFontsDisabled(bool disabled) {
+    _disabled = disabled;
+}
+
+bool FontMetrics::ensureTTF() {
+    if (!_ttfTried) {
+        _ttfTried = true;
+        _ttfOk = TTF_WasInit() > 0 || TTF_Init() == 0;
+        if (!_ttfOk) log("FontMetrics: SDL_ttf did not start: %s", TTF_GetError());
+    }
+    return _ttfOk;
+}
+
+std::string FontMetrics::resolveFontPath(const std::string& fontFile, bool logMissing) {
+    if (_disabled) return "";
+    auto it = _resolved.find(fontFile);
+    if (it != _resolved.end()) return it->second;
+    auto& files = FileUtils::getInstance();
+    std::string path = fontFile.empty() ? std::string() : files.fullPathForFilename(fontFile);
+    if (path.empty() && !fontFile.empty() && fontFile.find('.') == std::string::npos)
+        path = files.fullPathForFilename(fontFile + ".ttf");
+    if (path.empty()) {
+        if (logMissing && !fontFile.empty() && _loggedMissing.insert(fontFile).second)
+            log("FontMetrics: font %s not found, using DejaVu Sans", fontFile.c_str());
+        path = files.isFileExist(kDefaultFontPath) ? std::string(kDefaultFontPath) : std::string();
+    }
+    _resolved[fontFile] = path;
+    return path;
+}
+
+_TTF_Font* FontMetrics::getFont(const std::string& fontFile, float size, bool logMissing) {
+    if (_disabled || size <= 0 || !ensureTTF()) return nullptr;
+    std::string path = resolveFontPath(fontFile, logMissing);
+    if (path.empty()) return nullptr;
+    int key = int(std::lround(size * 64));
+    auto it = _fonts.find({path, key});
+    if (it != _fonts.end()) return it->second;
+
+    TTF_Font* font = nullptr;
+    if (std::fabs(size - std::round(size)) < 1e-4f) {
+        font = TTF_OpenFont(path.c_str(), int(std::lround(size)));
+    } else {
+        // Eighths of a pixel: ptsize × dpi / 72 = size with dpi 9.
+        font = TTF_OpenFontDPI(path.c_str(), int(std::lround(size * 8)), 9, 9);
+    }
+    if (!font && path != kDefaultFontPath) {
+        log("FontMetrics: cannot open font %s, using DejaVu Sans", path.c_str());
+        font = TTF_OpenFont(kDefaultFontPath, std::max(1, int(std::lround(size))));
+    }
+    _fonts[{path, key}] = font;
+    return font;
+}
+
+std::vector<std::string> FontMetrics::splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<uint32_t> FontMetrics::decodeUtf8(const std::string& text) {
+    std::vector<uint32_t> out;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        auto c = uint8_t(text[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) { extra = 0; cp = c; }
+        else if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
+        else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
+        else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool ok = i + extra < n;
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            auto cc = uint8_t(text[i + k]);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {  // stray or cut sequence: one replacement per byte
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+float FontMetrics::lineHeight(const std::string& fontFile, float size) {
+    if (TTF_Font* f = getFont(fontFile, size)) return float(TTF_FontLineSkip(f));
+    return size;
+}
+
+float FontMetrics::lineWidth(const std::string& fontFile, float size, const std::string& line) {
+    if (line.empty()) return 0;
+    if (TTF_Font* f = getFont(fontFile, size)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) return float(w);
+    }
+    return 0.5f * size * float(decodeUtf8(line).size());
+}
+
+Size FontMetrics::measure(const std::string& fontFile, float size, const std::string& text,
+                          float lineHeightOverride) {
+    if (text.empty()) return Size::ZERO;
+    std::vector<std::string> lines = splitLines(text);
+    float width = 0;
+    for (const std::string& l : lines) width = std::max(width, lineWidth(fontFile, size, l));
+    float lh = lineHeightOverride > 0 ? lineHeightOverride : lineHeight(fontFile, size);
+    return Size(width, lh * float(lines.size()));
+}
+
+namespace {
+
+// `key=value` pairs after the tag; values may be quoted.
+std::map<std::string, std::string> fntFields(const std::string& line, std::string& tag) {
+    std::map<std::string, std::string> fields;
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos) return fields;
+    size_t e = line.find_first_of(" \t", i);
+    tag = line.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    i = e;
+    while (i != std::string::npos && i < line.size()) {
+        i = line.find_first_not_of(" \t", i);
+        if (i == std::string::npos) break;
+        size_t eq = line.find('=', i);
+        if (eq == std::string::npos) break;
+        std::string key = line.substr(i, eq - i);
+        size_t v = eq + 1;
+        std::string value;
+        if (v < line.size() && line[v] == '"') {
+            size_t q = line.find('"', v + 1);
+            value = line.substr(v + 1, q == std::string::npos ? std::string::npos : q - v - 1);
+            i = q == std::string::npos ? std::string::npos : q + 1;
+        } else {
+            size_t end = line.find_first_of(" \t", v);
+            value = line.substr(v, end == std::string::npos ? std::string::npos : end - v);
+            i = end;
+        }
+        fields[key] = value;
+    }
+    return fields;
+}
+
+float num(const std::map<std::string, std::string>& f, const char* key) {
+    auto it = f.find(key);
+    return it == f.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+}
+
+}  // namespace
+
+const BMFontInfo* FontMetrics::getBitmapFont(const std::string& fntFile) {
+    auto it = _bitmapFonts.find(fntFile);
+    if (it != _bitmapFonts.end()) return it->second.get();
+
+    auto& files = FileUtils::getInstance();
+    std::string path = fntFile.empty() ? std::string() : files.fullPathForFilename(fntFile);
+    std::string data = path.empty() ? std::string() : files.getStringFromFile(path);
+    std::unique_ptr<BMFontInfo> info;
+    if (!data.empty()) {
+        info = std::make_unique<BMFontInfo>();
+        info->file = path;
+        bool sawCommon = false;
+        std::istringstream in(data);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::string tag;
+            auto f = fntFields(line, tag);
+            if (tag == "info") {
+                info->size = std::fabs(num(f, "size"));
+            } else if (tag == "common") {
+                info->lineHeight = num(f, "lineHeight");
+                info->base = num(f, "base");
+                sawCommon = true;
+            } else if (tag == "page") {
+                auto id = size_t(std::max(0.0f, num(f, "id")));
+                if (id < 256) {
+                    if (info->pages.size() <= id) info->pages.resize(id + 1);
+                    info->pages[id] = f["file"];
+                }
+            } else if (tag == "char") {
+                info->advance[uint32_t(num(f, "id"))] = num(f, "xadvance");
+            } else if (tag == "kerning") {
+                info->kerning[{uint32_t(num(f, "first")), uint32_t(num(f, "second"))}] = num(f, "amount");
+            }
+        }
+        if (!info->pages.empty()) info->pageFile = info->pages[0];
+        if (!sawCommon) {
+            log("FontMetrics: %s is not a text .fnt file", fntFile.c_str());
+            info.reset();
+        }
+    } else if (_loggedMissing.insert(fntFile).second) {
+        log("FontMetrics: bitmap font %s not found, using the system font", fntFile.c_str());
+    }
+    const BMFontInfo* result = info.get();
+    _bitmapFonts[fntFile] = std::move(info);
+    return result;
+}
+
+float FontMetrics::bitmapLineWidth(const BMFontInfo& font, const std::string& line) const {
+    float w = 0;
+    uint32_t prev = 0;
+    for (uint32_t cp : decodeUtf8(line)) {
+        auto a = font.advance.find(cp);
+        if (a != font.advance.end()) w += a->second;
+        if (prev) {
+            auto k = font.kerning.find({prev, cp});
+            if (k != font.kerning.end()) w += k->second;
+        }
+        prev = cp;
+    }
+    return w;
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+// A visit of the scene produces a list of draw commands in drawing order. The
+// backend (software or window) turns them into pixels; tests read the list.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Node;
+class Texture2D;
+
+struct Vertex {
+    Vec2 pos;         // design space (or render-target space), y up
+    Color4B color;    // tint times displayed opacity
+    Tex2F tex;        // normalised texture coordinates, v = 0 at the top row
+};
+
+enum class CommandKind {
+    Triangles,      // vertices + indices (quads are two triangles)
+    TriangleStrip,  // vertices drawn as a strip from `first`, `count` of them
+    Lines,          // vertices in pairs, untextured
+    Text,           // a label: text, font, size, alignment, box; drawn by the backend
+    Custom,         // a callback run by the backend at this point of the list
+};
+
+struct TextInfo {
+    std::string text;
+    std::string fontFile;     // as asked for; the backend falls back to the system font
+    float fontSize = 12;
+    int hAlign = 0;           // 0 left, 1 centre, 2 right
+    int vAlign = 0;           // 0 top, 1 centre, 2 bottom
+    Size box;                 // the label's content size
+    bool bitmapFont = false;
+};
+
+struct RenderCommand {
+    CommandKind kind = CommandKind::Triangles;
+    const Node* node = nullptr;
+    Texture2D* texture = nullptr;   // null: flat colour
+    BlendFunc blend;
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    int first = 0, count = 0;       // TriangleStrip
+    float globalZ = 0;
+    AffineTransform transform;      // the node's transform at visit time
+    Color4B color;                  // Text / Lines colour
+    TextInfo text;
+    std::function<void()> custom;
+};
+
+class RenderBackend;
+
+class Renderer {
+public:
+    void addCommand(RenderCommand command);
+    const std::vector<RenderCommand>& getCommands() const { return _commands; }
+    void clear() { _commands.clear(); }
+    // Orders commands by global z (stable) before drawing.
+    void sortByGlobalZ();
+
+    // Helper: a textured (or flat) quad from four corners in order
+    // bottom-left, bottom-right, top-left, top-right.
+    static RenderCommand makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4],
+                                  const Tex2F uv[4], const Color4B& color, const BlendFunc& blend);
+
+private:
+    std::vector<RenderCommand> _commands;
+};
+
+// What draws a command list into pixels. The headless core uses a backend
+// that draws nothing; the SDL backend lives with the hosts.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Draws a frame's commands onto the screen surface (cleared first).
+    virtual void drawFrame(const std::vector<RenderCommand>& commands) = 0;
+    // Draws commands into a texture's pixels (render-to-texture), optionally
+    // clearing it first to the given colour.
+    virtual void drawToTexture(Texture2D* target, const std::vector<RenderCommand>& commands,
+                               bool clear, const Color4F& clearColor) = 0;
+    // The last frame as RGBA rows, top row first. False when there are no pixels.
+    virtual bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    virtual void present() {}
+};
+
+class NullRenderBackend : public RenderBackend {
+public:
+    void drawFrame(const std::vector<RenderCommand>&) override {}
+    void drawToTexture(Texture2D*, const std::vector<RenderCommand>&, bool, const Color4F&) override {}
+    bool readFrame(int&, int&, std::vector<uint8_t>&) override { return false; }
+};
+
+}  // namespace eng

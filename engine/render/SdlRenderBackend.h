@@ -1,0 +1,67 @@
+#pragma once
+// Draws command lists with SDL2's 2D renderer. Headless it is always the
+// software renderer drawing into an off-screen surface of the window size
+// (exact, readable pixels: tests, screenshots); with a window it takes the
+// hardware renderer when there is one. The design space (y up) is stretched
+// onto the target with exact fit.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    SdlRenderBackend();
+    ~SdlRenderBackend() override;
+
+    // Off-screen software target of width x height pixels; needs no video driver.
+    bool initHeadless(int width, int height);
+    // Draws into the window (hardware renderer, else software).
+    bool initWithWindow(SDL_Window* window);
+    bool isReady() const;
+    bool isHeadless() const;
+    // Headless only: a new surface of that size (cleared).
+    void resize(int width, int height);
+    int getWidth() const;
+    int getHeight() const;
+
+    // The design space mapped onto the target. Unset: the director's view
+    // design size, else 1024 x 768.
+    void setDesignSize(const Size& size) { _designSize = size; }
+    Size getDesignSize() const;
+    void setClearColor(const Color4B& c) { _clearColor = c; }
+
+    void drawFrame(const std::vector<RenderCommand>& commands) override;
+    // The target's pixels are RGBA rows stored bottom-up (row 0 = bottom);
+    // commands are in target pixels, y up, 1:1.
+    void drawToTexture(Texture2D* target, const std::vector<RenderCommand>& commands, bool clear,
+                       const Color4F& clearColor) override;
+    bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    void present() override;
+
+    SDL_Renderer* getSdlRenderer() const;
+    // Forgets uploaded textures (e.g. after a purge).
+    void dropCaches();
+
+    struct Target;
+
+private:
+    std::unique_ptr<Target> _screen;
+    Size _designSize;
+    Color4B _clearColor{0, 0, 0, 255};
+    bool _drawnSincePresent = false;
+};
+
+enum class ImageFileFormat { PNG, JPEG };
+// Writes RGBA rows (top row first). JPEG drops alpha (quality 90), PNG keeps it.
+bool saveRGBAImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                   ImageFileFormat format);
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#pragma once
+// Animation tracks: each track has a current entry and a queue behind it.
+// No crossfades: a new entry takes over at once. Properties keyed by a
+// replaced entry and not by its successor return to the set-up pose.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/skeleton/SkeletonData.h"
+
+namespace eng {
+
+class AnimationState;
+class Skeleton;
+
+class TrackEntry {
+public:
+    Animation* getAnimation() const { return _animation; }
+    int getTrackIndex() const { return _track; }
+    bool getLoop() const { return _loop; }
+    void setLoop(bool loop) { _loop = loop; }
+    // Seconds since the entry started (after its delay).
+    float getTrackTime() const { return _trackTime; }
+    void setTrackTime(float t) { _trackTime = t; }
+    // The time posed: wrapped when looping, held at the end otherwise.
+    float getAnimationTime() const;
+    float getAnimationEnd() const { return _animation->duration; }
+    float getDuration() const { return _animation->duration; }
+    // Delay still to wait before the entry's time starts running.
+    float getDelay() const { return _delay; }
+    float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float s) { _timeScale = s; }
+    // The entry queued behind this one, or null.
+    TrackEntry* getNext() const { return _next; }
+    // A non-looping entry that has reached its end.
+    bool isComplete() const { return !_loop && _trackTime >= _animation->duration; }
+
+private:
+    friend class AnimationState;
+    Animation* _animation = nullptr;
+    int _track = 0;
+    bool _loop = false;
+    float _trackTime = 0;
+    float _delay = 0;       // current entry: waiting time left; queued: the asked delay
+    float _timeScale = 1;
+    float _startAt = 0;     // queued front: time on the current entry's clock to take over
+    bool _startKnown = false;
+    TrackEntry* _next = nullptr;
+};
+
+class AnimationState {
+public:
+    using Listener = std::function<void(TrackEntry*)>;
+
+    AnimationState();
+    ~AnimationState();
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+
+    // Replaces the current entry (time 0) and drops the track's queue.
+    TrackEntry* setAnimation(int track, Animation* animation, bool loop);
+    // Queues behind the last entry; on an empty track it becomes current now.
+    TrackEntry* addAnimation(int track, Animation* animation, bool loop, float delay);
+    TrackEntry* getCurrent(int track) const;
+    // The pose stays as last applied.
+    void clearTracks();
+    void clearTrack(int track);
+    size_t getTrackCount() const { return _tracks.size(); }
+
+    void update(float dt);
+    // Poses the skeleton from every track, lowest first (no world transform).
+    void apply(Skeleton& skeleton);
+
+    void setTimeScale(float s) { _timeScale = s; }
+    float getTimeScale() const { return _timeScale; }
+
+    // Called after the state changes, never in the middle of one.
+    void setCompleteListener(Listener l) { _onComplete = std::move(l); }
+    void setEndListener(Listener l) { _onEnd = std::move(l); }
+
+private:
+    struct Track {
+        std::unique_ptr<TrackEntry> current;
+        std::deque<std::unique_ptr<TrackEntry>> queue;
+    };
+    enum class EventKind { Complete, End };
+
+    Track& track(int index);
+    std::unique_ptr<TrackEntry> makeEntry(int track, Animation* animation, bool loop);
+    void relink(Track& t);
+    // Current entry leaves for `next` (may be null): reset what only it keyed.
+    void retire(Track& t, std::unique_ptr<TrackEntry> next);
+    void queueEvent(EventKind kind, TrackEntry* entry);
+    void drainEvents();
+
+    std::vector<Track> _tracks;
+    std::vector<uint32_t> _pendingResets;
+    // Entries that left, kept until the next update so pointers handed out stay valid.
+    std::vector<std::unique_ptr<TrackEntry>> _retired;
+    std::vector<std::pair<EventKind, TrackEntry*>> _events;
+    bool _draining = false;
+    float _timeScale = 1;
+    Listener _onComplete, _onEnd;
+};
+
+}  // namespace eng

@@ -1,0 +1,369 @@
+#include "engine/storage/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kFileName = "settings.sqlite";
+
+std::string intText(long long v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Shortest text that reads back as the same float.
+std::string floatText(float v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Seventeen significant digits always read back as the same double.
+std::string doubleText(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+bool parseInt(const std::string& s, int& out) {
+    long long v = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e || v < -2147483648LL || v > 2147483647LL) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    if (b == e) return false;
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Runs a fixed statement (no user text in it) to completion.
+bool runFixed(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+bool bindText(sqlite3_stmt* st, int index, const std::string& s) {
+    return sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+std::string columnText(sqlite3_stmt* st, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    int n = sqlite3_column_bytes(st, col);
+    return p ? std::string(p, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+UserDefault& UserDefault::getInstance() {
+    static UserDefault instance;
+    return instance;
+}
+
+UserDefault::~UserDefault() { closeFile(); }
+
+// --- reads ---
+
+const std::string* UserDefault::lookup(const std::string& key) {
+    ensureOpen();
+    if (auto it = _pending.find(key); it != _pending.end()) return it->second ? &*it->second : nullptr;
+    if (auto it = _persisted.find(key); it != _persisted.end()) return &it->second;
+    return nullptr;
+}
+
+bool UserDefault::getRawValue(const std::string& key, std::string& value) {
+    const std::string* s = lookup(key);
+    if (!s) return false;
+    value = *s;
+    return true;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    const std::string* s = lookup(key);
+    if (!s) return defaultValue;
+    if (*s == "true" || *s == "1") return true;
+    if (*s == "false" || *s == "0") return false;
+    return defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    const std::string* s = lookup(key);
+    int v = 0;
+    return s && parseInt(*s, v) ? v : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    const std::string* s = lookup(key);
+    double v = 0;
+    return s && parseDouble(*s, v) ? static_cast<float>(v) : defaultValue;
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
+    const std::string* s = lookup(key);
+    double v = 0;
+    return s && parseDouble(*s, v) ? v : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    const std::string* s = lookup(key);
+    return s ? *s : defaultValue;
+}
+
+// --- writes ---
+
+void UserDefault::setText(const std::string& key, std::string text) {
+    ensureOpen();
+    _pending[key] = std::move(text);
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { setText(key, value ? "true" : "false"); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { setText(key, intText(value)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) { setText(key, floatText(value)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { setText(key, doubleText(value)); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { setText(key, value); }
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    ensureOpen();
+    _pending[key] = std::nullopt;
+}
+
+void UserDefault::flush() {
+    ensureOpen();
+    ++_flushCount;
+    if (_pending.empty()) return;
+    std::string error;
+    if (!_memory && _db && !writePending(error)) {
+        log("settings: flush failed, %zu changes kept unsaved: %s", _pending.size(), error.c_str());
+        return;
+    }
+    for (auto& [key, value] : _pending) {
+        if (value) _persisted[key] = std::move(*value);
+        else _persisted.erase(key);
+    }
+    _pending.clear();
+}
+
+bool UserDefault::writePending(std::string& error) {
+    if (!runFixed(_db, "BEGIN IMMEDIATE", error)) return false;
+    for (const auto& [key, value] : _pending) {
+        sqlite3_stmt* st = value ? _upsert : _delete;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        bool ok = bindText(st, 1, key) && (!value || bindText(st, 2, *value)) && sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) {
+            error = sqlite3_errmsg(_db);
+            sqlite3_reset(st);
+            std::string ignored;
+            runFixed(_db, "ROLLBACK", ignored);
+            return false;
+        }
+        sqlite3_reset(st);
+    }
+    if (!runFixed(_db, "COMMIT", error)) {
+        std::string ignored;
+        runFixed(_db, "ROLLBACK", ignored);
+        return false;
+    }
+    return true;
+}
+
+// --- opening and closing ---
+
+void UserDefault::ensureOpen() {
+    if (_open) return;
+    _open = true;
+    if (_memory) return;
+    std::string dir = _dir.empty() ? FileUtils::getInstance().getWritablePath() : _dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string path = (fs::path(dir) / kFileName).string();
+    std::string error;
+    if (openFile(path, error)) return;
+    int code = _db ? sqlite3_errcode(_db) : SQLITE_CANTOPEN;
+    closeFile();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        // Another process holds it; that is not damage, so leave the file alone.
+        log("settings: %s is in use (%s); settings are kept in memory for this run", path.c_str(), error.c_str());
+        _memory = true;
+        return;
+    }
+    moveAside(path, error);
+    if (openFile(path, error)) return;
+    closeFile();
+    log("settings: cannot create %s (%s); settings are kept in memory for this run", path.c_str(),
+        error.c_str());
+    _memory = true;
+}
+
+bool UserDefault::openFile(const std::string& path, std::string& error) {
+    _filePath = path;
+    _persisted.clear();
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = _db ? sqlite3_errmsg(_db) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(_db, 2000);
+
+    // quick_check answers one row "ok" when the file is sound.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    int rc = sqlite3_step(st);
+    std::string verdict = rc == SQLITE_ROW ? columnText(st, 0) : sqlite3_errmsg(_db);
+    sqlite3_finalize(st);
+    if (verdict != "ok") {
+        error = "quick_check: " + verdict;
+        return false;
+    }
+
+    if (!runFixed(_db, "PRAGMA journal_mode=WAL", error) || !runFixed(_db, "PRAGMA synchronous=NORMAL", error) ||
+        !runFixed(_db,
+                  "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                  error))
+        return false;
+
+    if (sqlite3_prepare_v2(_db,
+                           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &_upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM settings WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) _persisted[columnText(st, 0)] = columnText(st, 1);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(_db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        _persisted.clear();
+        return false;
+    }
+    return true;
+}
+
+void UserDefault::closeFile() {
+    if (_upsert) sqlite3_finalize(_upsert);
+    if (_delete) sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    if (_db) sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+void UserDefault::moveAside(const std::string& path, const std::string& rawReason) {
+    // quick_check reports span lines; the log gets one.
+    std::string reason;
+    for (char c : rawReason) {
+        if (c == '\n' || c == '\r') {
+            if (!reason.empty() && reason.back() != ' ') reason += "; ";
+        } else {
+            reason += c;
+        }
+    }
+    if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
+    std::error_code ec;
+    std::string target = path + ".damaged-" + utcStamp();
+    for (int n = 1; fs::exists(target, ec); ++n) target = path + ".damaged-" + utcStamp() + "-" + std::to_string(n);
+    if (fs::exists(path, ec)) {
+        fs::rename(path, target, ec);
+        if (ec) {
+            log("settings: %s is damaged (%s) and could not be moved aside: %s", path.c_str(), reason.c_str(),
+                ec.message().c_str());
+            return;
+        }
+    }
+    // The journal files belong to the damaged copy; a fresh store must not replay them.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code e2;
+        if (fs::exists(path + suffix, e2)) fs::rename(path + suffix, target + suffix, e2);
+    }
+    log("settings: %s is damaged (%s); moved aside to %s, starting a fresh store", path.c_str(), reason.c_str(),
+        target.c_str());
+}
+
+void UserDefault::openAt(const std::string& dir) {
+    reset();
+    _dir = dir;
+    ensureOpen();
+}
+
+void UserDefault::reset() {
+    closeFile();
+    _open = false;
+    _memory = false;
+    _dir.clear();
+    _filePath.clear();
+    _pending.clear();
+    _persisted.clear();
+    _flushCount = 0;
+}
+
+void UserDefault::useMemoryBackend() {
+    reset();
+    _memory = true;
+    _open = true;
+}
+
+void UserDefault::dropPending() { _pending.clear(); }
+
+std::optional<std::string> UserDefault::persistedValue(const std::string& key) {
+    ensureOpen();
+    if (!_memory && _db) {
+        // Read the file itself, not the cache, so tests see what a new process would.
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(_db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::optional<std::string> out;
+        if (bindText(st, 1, key) && sqlite3_step(st) == SQLITE_ROW) out = columnText(st, 0);
+        sqlite3_finalize(st);
+        return out;
+    }
+    if (auto it = _persisted.find(key); it != _persisted.end()) return it->second;
+    return std::nullopt;
+}
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+#include "engine/textures/ImageInfo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool pngSize(const uint8_t* d, size_t n, int& w, int& h) {
+    if (n < 24 || std::memcmp(d, kPngSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    uint32_t pw = be32(d + 16), ph = be32(d + 20);
+    if (pw == 0 || ph == 0 || pw > 0x7fffffff || ph > 0x7fffffff) return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+
+// Walks the marker segments up to the first start-of-frame.
+bool jpegSize(const uint8_t* d, size_t n, int& w, int& h) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+    size_t i = 2;
+    while (i + 1 < n) {
+        if (d[i] != 0xFF) return false;
+        uint8_t marker = d[i + 1];
+        if (marker == 0xFF) { ++i; continue; }  // fill byte
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) return false;  // end / scan before any frame
+        if (i + 2 > n) return false;
+        uint16_t len = be16(d + i);
+        if (len < 2) return false;
+        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (i + 7 > n) return false;
+            int ph = be16(d + i + 3), pw = be16(d + i + 5);
+            if (pw == 0 || ph == 0) return false;
+            w = pw;
+            h = ph;
+            return true;
+        }
+        i += len;
+    }
+    return false;
+}
+
+bool surfaceToRGBA(SDL_Surface* loaded, int& w, int& h, std::vector<uint8_t>& rgba) {
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    bool ok = false;
+    if (SDL_LockSurface(s) == 0) {
+        w = s->w;
+        h = s->h;
+        rgba.resize(size_t(w) * size_t(h) * 4);
+        const auto* src = static_cast<const uint8_t*>(s->pixels);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(rgba.data() + size_t(y) * size_t(w) * 4, src + size_t(y) * size_t(s->pitch), size_t(w) * 4);
+        SDL_UnlockSurface(s);
+        ok = true;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace
+
+bool readImageSizeFromBytes(const uint8_t* data, size_t size, int& width, int& height) {
+    if (!data) return false;
+    return pngSize(data, size, width, height) || jpegSize(data, size, width, height);
+}
+
+bool readImageSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // PNG needs 24 bytes; JPEG frames usually sit in the first few KB but
+    // EXIF thumbnails can push them further, so read more when needed.
+    std::vector<uint8_t> buf(64 * 1024);
+    in.read(reinterpret_cast<char*>(buf.data()), std::streamsize(buf.size()));
+    buf.resize(size_t(in.gcount()));
+    if (pngSize(buf.data(), buf.size(), width, height)) return true;
+    if (buf.size() >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
+        if (jpegSize(buf.data(), buf.size(), width, height)) return true;
+        if (in) {
+            std::vector<uint8_t> rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            buf.insert(buf.end(), rest.begin(), rest.end());
+            return jpegSize(buf.data(), buf.size(), width, height);
+        }
+        return false;
+    }
+    // Other formats: let SDL_image decode to find out.
+    std::vector<uint8_t> rgba;
+    return decodeImageRGBA(path, width, height, rgba);
+}
+
+bool decodeImageRGBA(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    return surfaceToRGBA(IMG_Load(path.c_str()), width, height, rgba);
+}
+
+bool decodeImageRGBAFromBytes(const uint8_t* data, size_t size, int& width, int& height,
+                              std::vector<uint8_t>& rgba) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    return surfaceToRGBA(IMG_Load_RW(rw, 1), width, height, rgba);
+}
+
+}  // namespace eng

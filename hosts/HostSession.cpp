@@ -1,0 +1,95 @@
+#include "hosts/HostSession.h"
+
+#include <ctime>
+
+#include "core/GameApplication.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Application.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/textures/TextureCache.h"
+
+namespace host {
+
+HostSession::HostSession(HostOptions options) : _options(std::move(options)) {}
+
+HostSession::~HostSession() { shutdown(); }
+
+bool HostSession::start() {
+    resolveHostDefaults(_options);
+
+    auto& files = eng::FileUtils::getInstance();
+    files.setSearchPaths(_options.assetDirs);
+    files.setWritablePath(_options.dataDir);
+    eng::UserDefault::getInstance().openAt(_options.dataDir);
+    eng::PictureSizes::getInstance().reload();
+
+    auto& clock = eng::WallClock::getInstance();
+    if (_options.clockGiven) {
+        std::time_t t = 0;
+        if (!eng::WallClock::parseLocalTime(_options.clock, t)) {
+            eng::log("bad --clock value: %s", _options.clock.c_str());
+            return false;
+        }
+        clock.setFixed(t);
+    } else {
+        clock.setFixed(std::time(nullptr));
+    }
+    if (_options.seedGiven) eng::RandomSource::getInstance().seed(_options.seed);
+
+    eng::PhysicsWorld::installHooks();
+    eng::GLView::setDefaultFrameSize(_options.width, _options.height);
+
+    _app = std::make_unique<GameApplication>();
+    _app->initGLContextAttrs();
+    if (!_app->applicationDidFinishLaunching()) {
+        eng::log("the game did not start");
+        return false;
+    }
+    return true;
+}
+
+void HostSession::runFrame(float dt, bool advanceClock) {
+    eng::Director::getInstance()->mainLoop(dt);
+    if (advanceClock) eng::WallClock::getInstance().advance(dt);
+    ++_frames;
+}
+
+void HostSession::enterBackground() {
+    if (_app) _app->applicationDidEnterBackground();
+}
+
+void HostSession::enterForeground() {
+    if (_app) _app->applicationWillEnterForeground();
+}
+
+void HostSession::shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    eng::UserDefault::getInstance().flush();
+}
+
+void HostSession::queueTouch(eng::HostInput::Kind kind, float x, float y, int id) {
+    auto* director = eng::Director::getInstance();
+    eng::Size design = director->getWinSize();
+    eng::GLView* view = director->getOpenGLView();
+    float sx = view ? view->getScaleX() : 1.0f, sy = view ? view->getScaleY() : 1.0f;
+    eng::HostInput in;
+    in.kind = kind;
+    in.id = id;
+    in.x = x * sx;
+    in.y = (design.height - y) * sy;
+    director->queueInput(in);
+}
+
+void HostSession::queueKey(int keyCode, bool pressed) {
+    eng::HostInput in;
+    in.kind = pressed ? eng::HostInput::Kind::KeyPressed : eng::HostInput::Kind::KeyReleased;
+    in.keyCode = keyCode;
+    eng::Director::getInstance()->queueInput(in);
+}
+
+}  // namespace host

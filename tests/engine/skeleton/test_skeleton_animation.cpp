@@ -1,0 +1,291 @@
+// The skeleton node: boxes in the parent's space, skins, advancing in the
+// frame loop, drawing, parse caches and bad files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "EngineFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonBuilder.h"
+#include "engine/skeleton/SkeletonCache.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "engine/textures/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+class SkeletonNodeTest : public testing_support::EngineFixture {
+protected:
+    static SkeletonAnimation* cat(const char* skin = "c1", const char* json = "skeleton/cat.json") {
+        auto* n = SkeletonAnimation::createWithJsonFile(json, "skeleton/cat.atlas");
+        if (skin) n->setSkin(skin);
+        return n;
+    }
+    static std::vector<RenderCommand> drawn(SkeletonAnimation* n, const AffineTransform& t = AffineTransform::IDENTITY) {
+        Renderer r;
+        n->draw(r, t);
+        return r.getCommands();
+    }
+    std::string writeFile(const std::string& name, const std::string& text) {
+        std::string path = (dataDir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+void expectRect(const Rect& r, const Rect& want, const std::string& label = "") {
+    EXPECT_NEAR(r.origin.x, want.origin.x, 1e-3f) << label;
+    EXPECT_NEAR(r.origin.y, want.origin.y, 1e-3f) << label;
+    EXPECT_NEAR(r.size.width, want.size.width, 1e-3f) << label;
+    EXPECT_NEAR(r.size.height, want.size.height, 1e-3f) << label;
+}
+
+TEST_F(SkeletonNodeTest, NewNodeIsInSetUpPoseWithAValidBox) {
+    SkeletonAnimation* n = cat(nullptr);
+    EXPECT_EQ(n->getContentSize(), Size::ZERO);
+    EXPECT_EQ(n->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_FALSE(n->isCascadeOpacityEnabled());
+    EXPECT_EQ(n->getChildrenCount(), 0u);
+    EXPECT_EQ(n->getCurrent(0), nullptr);
+    EXPECT_EQ(n->getDescriptionExtra(), " anim=\"\"");
+    // No skin: the pupils' attachments exist only in the skins.
+    expectRect(n->getBoundingBox(), Rect(-30, -10, 80, 50));
+    EXPECT_EQ(n->findSlot("cat/c_pupil_1_l")->getAttachment(), nullptr);
+    EXPECT_EQ(n->findSlot("cat/pupil"), nullptr);
+}
+
+struct BoxCase {
+    const char* label;
+    Vec2 position;
+    float scaleX, scaleY;
+    std::function<void(SkeletonAnimation*)> change;
+    Rect expected;
+};
+
+TEST_F(SkeletonNodeTest, BoundingBoxInTheParentsSpace) {
+    auto hidePupils = [](SkeletonAnimation* n) {
+        n->findSlot("cat/c_pupil_1_l")->getColor().a = 0;
+        n->findSlot("cat/c_pupil_1_r")->setColor(1, 1, 1, 0);
+    };
+    const BoxCase cases[] = {
+        {"scale 1", {0, 0}, 1, 1, nullptr, Rect(-30, -10, 80, 64)},
+        {"scale 0.35 moved", {100, 50}, 0.35f, 0.35f, nullptr, Rect(89.5f, 46.5f, 28, 22.4f)},
+        {"negative x scale", {200, 0}, -1, 1, nullptr, Rect(150, -10, 80, 64)},
+        {"negative x scale 0.35", {0, 0}, -0.35f, 0.35f, nullptr, Rect(-17.5f, -3.5f, 28, 22.4f)},
+        {"slots hidden by alpha 0 keep the box", {0, 0}, 1, 1, hidePupils, Rect(-30, -10, 80, 64)},
+        {"attachments removed shrink it", {0, 0}, 1, 1,
+         [](SkeletonAnimation* n) {
+             n->setAttachment("cat/c_pupil_1_l", "");
+             n->setAttachment("cat/c_pupil_1_r", "");
+             n->setAttachment("cloth/dress_1", "");
+         },
+         Rect(-30, 0, 80, 40)},
+        {"posed by an animation", {0, 0}, 1, 1,
+         [](SkeletonAnimation* n) {
+             n->setAnimation(0, "walk", false);
+             n->update(0.3f);
+         },
+         Rect(-10, -10, 80, 64)},
+    };
+    for (const auto& c : cases) {
+        SkeletonAnimation* n = cat();
+        n->setPosition(c.position);
+        n->setScaleX(c.scaleX);
+        n->setScaleY(c.scaleY);
+        if (c.change) c.change(n);
+        expectRect(n->getBoundingBox(), c.expected, c.label);
+    }
+}
+
+TEST_F(SkeletonNodeTest, SkinsSwitchAndFallBackToTheDefaultSkin) {
+    SkeletonAnimation* n = cat("c2");
+    Slot* pupil = n->findSlot("cat/c_pupil_1_l");
+    ASSERT_NE(pupil->getAttachment(), nullptr);
+    EXPECT_EQ(pupil->getAttachment()->path, "pupil2");
+    // c2 has its own body; the dress only exists in the default skin.
+    expectRect(n->getBoundingBox(), Rect(-40, -10, 100, 64));
+    ASSERT_NE(n->findSlot("cloth/dress_1")->getAttachment(), nullptr);
+
+    LogSink::getInstance().take();
+    EXPECT_FALSE(n->setSkin("c9"));
+    EXPECT_TRUE(LogSink::getInstance().contains("c9"));
+    EXPECT_EQ(pupil->getAttachment()->path, "pupil2");
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(n->setSkin("c1"));
+        EXPECT_EQ(pupil->getAttachment()->path, "pupil");
+        expectRect(n->getBoundingBox(), Rect(-30, -10, 80, 64));
+        EXPECT_TRUE(n->setSkin("c2"));
+        expectRect(n->getBoundingBox(), Rect(-40, -10, 100, 64));
+    }
+}
+
+TEST_F(SkeletonNodeTest, NamesDurationsAndUnknownAnimations) {
+    SkeletonAnimation* n = cat();
+    const std::pair<const char*, float> durations[] = {{"still1", 1.0f}, {"angry1", 0.5f}, {"walk", 0.4f}, {"run", 0}};
+    for (const auto& [name, seconds] : durations) EXPECT_FLOAT_EQ(getAnimationDuration(n, name), seconds) << name;
+    EXPECT_FLOAT_EQ(getAnimationDuration(nullptr, "walk"), 0);
+
+    ASSERT_NE(n->setAnimation(0, "still1", true), nullptr);
+    n->addAnimation(0, "walk", false);
+    LogSink::getInstance().take();
+    EXPECT_EQ(n->setAnimation(0, "run", true), nullptr);
+    EXPECT_EQ(n->addAnimation(0, "run", true), nullptr);
+    EXPECT_EQ(LogSink::getInstance().take().size(), 2u);
+    // Nothing changed.
+    EXPECT_EQ(n->getCurrent(0)->getAnimation()->getName(), "still1");
+    ASSERT_NE(n->getCurrent(0)->getNext(), nullptr);
+    EXPECT_EQ(n->getDescriptionExtra(), " anim=\"still1\"");
+}
+
+TEST_F(SkeletonNodeTest, AdvancesInItsUpdateOnlyWhileRunningAndNotPaused) {
+    Scene* scene = runEmptyScene();
+    SkeletonAnimation* n = cat();
+    SkeletonAnimation* offStage = cat();
+    offStage->setAnimation(0, "walk", true);
+    n->setAnimation(0, "walk", true);
+    scene->addChild(n);
+    step(6);
+    EXPECT_NEAR(n->getCurrent(0)->getTrackTime(), 0.1f, 1e-4f);
+    EXPECT_NEAR(n->findBone("root")->x, 0, 1e-4f);  // stepped key holds
+    n->pause();
+    step(6);
+    EXPECT_NEAR(n->getCurrent(0)->getTrackTime(), 0.1f, 1e-4f);
+    n->resume();
+    step(15);
+    EXPECT_NEAR(n->getCurrent(0)->getTrackTime(), 0.35f, 1e-4f);
+    EXPECT_NEAR(n->findBone("root")->x, 20, 1e-3f);
+    EXPECT_FLOAT_EQ(offStage->getCurrent(0)->getTrackTime(), 0);
+
+    // update(0) poses at time 0: angry1 keys the left pupil red from its start.
+    offStage->findSlot("cat/c_pupil_1_l")->getColor().a = 0;
+    offStage->setAnimation(0, "angry1", false);
+    offStage->update(0);
+    EXPECT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getAppliedColor(), Color4F(1, 0, 0, 1));
+    offStage->setAnimation(0, "still1", true);
+    offStage->update(0);
+    EXPECT_FLOAT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getAppliedColor().a, 0);
+    offStage->setToSetupPose();
+    EXPECT_FLOAT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getColor().a, 0);
+}
+
+TEST_F(SkeletonNodeTest, DrawsAttachmentsFromTheAtlasPage) {
+    SkeletonAnimation* n = cat();
+    n->setOpacity(128);
+    n->setColor(Color3B(255, 128, 255));
+    n->findSlot("cat/c_pupil_1_l")->getColor().a = 0;  // draws nothing
+    auto cmds = drawn(n, AffineTransform::translation(100, 0));
+    ASSERT_EQ(cmds.size(), 1u);  // one page, one blend: one batch
+    const RenderCommand& c = cmds[0];
+    EXPECT_EQ(c.kind, CommandKind::Triangles);
+    ASSERT_NE(c.texture, nullptr);
+    EXPECT_FALSE(c.texture->isPlaceholder());
+    EXPECT_EQ(c.texture->getName(), "skeleton/cat.png");
+    EXPECT_EQ(c.blend, (BlendFunc{gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA}));
+    ASSERT_EQ(c.vertices.size(), 12u);  // body, right pupil, dress
+    ASSERT_EQ(c.indices.size(), 18u);
+    // Body first, bottom-left corner: its region's page corner.
+    EXPECT_EQ(c.vertices[0].pos, Vec2(70, 0));
+    EXPECT_FLOAT_EQ(c.vertices[0].tex.u, 0);
+    EXPECT_FLOAT_EQ(c.vertices[0].tex.v, 0.5f);
+    EXPECT_EQ(c.vertices[0].color, Color4B(255, 128, 255, 128));
+    EXPECT_EQ(c.vertices[4].pos, Vec2(106, 46));  // right pupil
+    EXPECT_FLOAT_EQ(c.vertices[4].tex.u, 0.5f);
+}
+
+TEST_F(SkeletonNodeTest, BlendModesAndPlaceholderBoxesWithoutPictures) {
+    SkeletonBuilder b;
+    b.bone("root");
+    const std::pair<const char*, SlotBlend> modes[] = {
+        {"normal", SlotBlend::Normal}, {"add", SlotBlend::Additive}, {"mul", SlotBlend::Multiply}, {"screen", SlotBlend::Screen}};
+    for (const auto& [name, mode] : modes) {
+        b.slot(name, "root", name, Color4F(1, 1, 1, 0.5f), mode);
+        b.region("default", name, name, 0, 0, 10, 20);
+    }
+    SkeletonAnimation* n = SkeletonAnimation::createWithData(b.build(), true);
+    n->findSlot("mul")->getColor().a = 1;
+    auto cmds = drawn(n);
+    const BlendFunc want[] = {{gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA}, {gl::SRC_ALPHA, gl::ONE},
+                              {gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA}, {gl::ONE, gl::ONE_MINUS_SRC_COLOR}};
+    ASSERT_EQ(cmds.size(), 4u);  // a box per attachment
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cmds[i].blend, want[i]) << i;
+        ASSERT_NE(cmds[i].texture, nullptr);
+        EXPECT_TRUE(cmds[i].texture->isPlaceholder());
+        ASSERT_EQ(cmds[i].vertices.size(), 4u);
+        EXPECT_EQ(cmds[i].vertices[0].pos, Vec2(-5, -10));
+        EXPECT_FLOAT_EQ(cmds[i].vertices[0].tex.v, 1);
+        EXPECT_FLOAT_EQ(cmds[i].vertices[2].tex.u, 1);
+        EXPECT_EQ(cmds[i].vertices[0].color.a, i == 2 ? 255 : 128);
+    }
+}
+
+TEST_F(SkeletonNodeTest, MissingPagePictureDrawsPlaceholderBoxes) {
+    std::string atlas = writeFile("nopic.atlas", "\nnopic.png\nsize: 16,16\nbody\n  xy: 0, 0\n  size: 8, 8\n"
+                                                 "pupil\n  xy: 8, 0\n  size: 4, 4\ndress\n  xy: 0, 8\n  size: 8, 4\n");
+    LogSink::getInstance().take();
+    SkeletonAnimation* n = SkeletonAnimation::createWithJsonFile(fixture("skeleton/cat.json"), atlas);
+    ASSERT_FALSE(n->getSkeletonData()->isEmpty());
+    n->setSkin("c1");
+    auto cmds = drawn(n);
+    ASSERT_EQ(cmds.size(), 4u);  // body, two pupils, dress
+    for (const auto& c : cmds) {
+        ASSERT_NE(c.texture, nullptr);
+        EXPECT_TRUE(c.texture->isPlaceholder());
+        EXPECT_FLOAT_EQ(c.vertices[1].tex.u, 1);
+        EXPECT_FLOAT_EQ(c.vertices[3].tex.v, 0);
+    }
+    expectRect(n->getBoundingBox(), Rect(-30, -10, 80, 64));
+}
+
+TEST_F(SkeletonNodeTest, CachesAreSeparateAndNodesShareTheirData) {
+    SkeletonCache bedroom, kitchen;
+    SkeletonDataHolder* a = bedroom.getOrLoad("CatName", "skeleton/cat.json", "skeleton/cat.atlas");
+    EXPECT_EQ(bedroom.getOrLoad("CatName", "skeleton/other.json", "skeleton/cat.atlas"), a);
+    SkeletonDataHolder* k = kitchen.getOrLoad("CatName", "skeleton/cat_skins_array.json", "skeleton/cat.atlas");
+    EXPECT_NE(k, a);
+    EXPECT_NE(k->getSkeletonData(), a->getSkeletonData());
+    AutoreleasePool::getInstance().drain();  // the caches keep their entries
+    ASSERT_TRUE(bedroom.contains("CatName"));
+
+    SkeletonAnimation* one = SkeletonAnimation::createWithHolder(a);
+    SkeletonAnimation* two = SkeletonAnimation::createWithData(a->getSkeletonData());
+    EXPECT_EQ(one->getSkeletonData(), a->getSkeletonData());
+    EXPECT_EQ(two->getSkeletonData(), a->getSkeletonData());
+    one->setSkin("c2");
+    two->setSkin("c1");
+    expectRect(one->getBoundingBox(), Rect(-40, -10, 100, 64));
+    expectRect(two->getBoundingBox(), Rect(-30, -10, 80, 64));
+    one->setAnimation(0, "walk", true);
+    EXPECT_EQ(two->getCurrent(0), nullptr);
+}
+
+TEST_F(SkeletonNodeTest, BadFilesGiveAnEmptyDrawableSkeleton) {
+    std::string noPage = writeFile("nopage.atlas", "size: 16,16\nbody\n  xy: 0, 0\n  size: 8, 8\n");
+    std::string truncated = writeFile("truncated.json", "{\"bones\": [{\"name\": \"root\"");
+    const std::pair<std::string, std::string> cases[] = {
+        {"skeleton/missing.json", "skeleton/cat.atlas"},
+        {"skeleton/cat.json", "skeleton/missing.atlas"},
+        {"skeleton/cat.json", noPage},
+        {truncated, "skeleton/cat.atlas"},
+    };
+    for (const auto& [json, atlas] : cases) {
+        LogSink::getInstance().take();
+        SkeletonAnimation* n = SkeletonAnimation::createWithJsonFile(json, atlas);
+        ASSERT_NE(n, nullptr);
+        EXPECT_FALSE(LogSink::getInstance().take().empty()) << json << " " << atlas;
+        EXPECT_TRUE(n->getSkeletonData()->isEmpty());
+        n->setPosition(10, 20);
+        expectRect(n->getBoundingBox(), Rect(10, 20, 0, 0), json);
+        EXPECT_TRUE(drawn(n).empty());
+        EXPECT_EQ(n->setAnimation(0, "walk", true), nullptr);
+        EXPECT_EQ(n->findSlot("body"), nullptr);
+        n->update(0.1f);
+    }
+}
+
+}  // namespace
