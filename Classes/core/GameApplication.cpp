@@ -1,28 +1,194 @@
 #include "core/GameApplication.h"
 
-#include "engine/Engine.h"
-#include "engine/core/Scene.h"
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
 
-using namespace eng;
+#include "core/GameGlobals.h"
+#include "core/GameSettings.h"
+#include "core/NativeInterface.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/Rating.h"
+#include "town/LavelScreen.h"
+
+using eng::Director;
+using eng::UserDefault;
+
+namespace {
+
+constexpr int kBottleTypes = 15;
+constexpr int kFoodItems = 60;
+
+struct ContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+void applyContextAttrs(eng::GLView* view) {
+    if (!view) return;
+    ContextAttrs a;
+    view->setContextAttrs(a.red, a.green, a.blue, a.alpha, a.depth, a.stencil);
+}
+
+std::unique_ptr<GameApplication>& holder() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+
+std::string fmt(const char* pattern, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+
+std::string fmt(const char* pattern, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+void writeFirstRunDefaults(UserDefault& store) {
+    store.setIntegerForKey("CountTv", 1);
+    for (const char* key : {"IsLampBed", "IsWindow", "IslightBath", "IsKitchen", "IsLampLiving", "IsWindowLiving"})
+        store.setBoolForKey(key, false);
+    store.setIntegerForKey("Mobile", 1);
+    store.setIntegerForKey("Music", 1);
+    for (const char* pattern : {"IsMobile%d", "IsMusic%d", "IsCatPurchased%d", "IsPupilPurchased%d", "IsTopPurchased%d"})
+        store.setBoolForKey(fmt(pattern, 1), true);
+    store.setIntegerForKey(fmt("progressStatusOfLavel%d", 4), 50);
+    store.setIntegerForKey("TotaleCoins", 100);
+    store.flush();
+    // The marker goes last: a kill before it only makes the next launch
+    // write the defaults again, never leaves a player without the coins.
+    store.setBoolForKey("IasAppLoadeFirstTime", true);
+    store.flush();
+}
+
+}  // namespace
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
-void GameApplication::initGLContextAttrs() {}
+GameApplication* GameApplication::createInHolder() {
+    // The new one first: the old one's destructor then leaves the engine's
+    // current-application pointer on the new one.
+    auto app = std::make_unique<GameApplication>();
+    holder() = std::move(app);
+    eng::platformLog("main", "game application created");
+    return holder().get();
+}
+
+GameApplication* GameApplication::held() { return holder().get(); }
+
+void GameApplication::releaseHolder() { holder().reset(); }
+
+void GameApplication::initGLContextAttrs() { applyContextAttrs(Director::getInstance()->getOpenGLView()); }
+
+void GameApplication::loadInventories() {
+    auto& store = UserDefault::getInstance();
+    // Column 0 of a potion is its all-needs amount; it has to survive too.
+    for (int t = 1; t <= kBottleTypes; ++t) {
+        bottleCounter[t] = store.getIntegerForKey(fmt("bottleCounter%d", t));
+        for (int k = 0; k <= 4; ++k) bottleValue[t][k] = store.getIntegerForKey(fmt("bottleValue_%d_%d", t, k));
+    }
+    for (int i = 1; i <= kFoodItems; ++i) {
+        foodCounter[i] = store.getIntegerForKey(fmt("foodCounter%d", i));
+        for (int k = 1; k <= 4; ++k) foodValue[i][k] = store.getIntegerForKey(fmt("foodValue%d_%d", i, k));
+    }
+}
+
+void GameApplication::saveInventories() {
+    auto& store = UserDefault::getInstance();
+    for (int t = 1; t <= kBottleTypes; ++t) {
+        store.setIntegerForKey(fmt("bottleCounter%d", t), bottleCounter[t]);
+        for (int k = 0; k <= 4; ++k) store.setIntegerForKey(fmt("bottleValue_%d_%d", t, k), bottleValue[t][k]);
+    }
+    for (int i = 1; i <= kFoodItems; ++i) {
+        store.setIntegerForKey(fmt("foodCounter%d", i), foodCounter[i]);
+        for (int k = 1; k <= 4; ++k) store.setIntegerForKey(fmt("foodValue%d_%d", i, k), foodValue[i][k]);
+    }
+    store.flush();
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
+    eng::Ads::init();
+    eng::Rating::init();
+    eng::Analytics::init();
+    eng::Analytics::setUserProperty("Tuftwhistle", "");
+
     auto* director = Director::getInstance();
-    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("Zintarobelle"));
-    Size frame = director->getOpenGLView()->getFrameSize();
+    eng::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = eng::GLView::create(GameSettings::kWindowTitle);
+        applyContextAttrs(view);
+        director->setOpenGLView(view);
+    }
+
+    NativeInterface::hideMoreButton();
+
+    eng::Size frame = view->getFrameSize();
     if (frame.width > frame.height)
-        director->getOpenGLView()->setDesignResolutionSize(1024, 768);
+        view->setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::EXACT_FIT);
     else
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024);
+        view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::EXACT_FIT);
+
+    auto& store = UserDefault::getInstance();
+    store.setFloatForKey("ScaleRatio", 1.0f);
+    store.flush();
+    // The first status panel to run lets the needs catch up with the time away.
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+
+    if (!store.getBoolForKey("IasAppLoadeFirstTime")) writeFirstRunDefaults(store);
+
+    loadInventories();
+
+    CountTv = store.getIntegerForKey("CountTv", 0);
+    TopNo = store.getIntegerForKey("CatTop", 0);
+    WhichCat = store.getIntegerForKey("WhichCat", 1);
+    PupilsNo = store.getIntegerForKey("CatPupil", 1);
+
+    // Every device gets the wide-screen layout.
+    isIphone = true;
+    I5Width = 44.0f;
+
+    eng::Scene* scene = LavelScreen::createScene();
+    director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(Scene::create());
+    director->runWithScene(scene);
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    auto& clock = eng::WallClock::getInstance();
+    std::tm now = clock.localtime(clock.time());
 
-void GameApplication::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+
+    store.setIntegerForKey("yearForLife", now.tm_year + 1900);
+    store.setIntegerForKey("monthForLife", now.tm_mon + 1);
+    store.setIntegerForKey("dayForLife", now.tm_mday);
+    store.setIntegerForKey("hourForLife", now.tm_hour);
+    store.setIntegerForKey("minutesForLife", now.tm_min);
+    store.setIntegerForKey("secondsForLife", now.tm_sec);
+    store.flush();
+
+    saveInventories();
+
+    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    eng::AudioEngine::getInstance().resumeBackgroundMusic();
+}

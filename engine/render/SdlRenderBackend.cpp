@@ -304,8 +304,8 @@ struct SdlRenderBackend::Target {
             if (count <= 0) count = vcount - std::max(0, first);
             if (first < 0) first = 0;
             if (first + count > vcount) {
-                if (count <= vcount) first = 0;
-                else return;
+                first = 0;
+                count = std::min(count, vcount);
             }
             base = first;
             vcount = count;

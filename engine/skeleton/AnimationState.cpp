@@ -23,7 +23,7 @@ AnimationState::Track& AnimationState::track(int index) {
     return _tracks[size_t(index)];
 }
 
-std::unique_ptr<TrackEntry> AnimationState::makeEntry(int trackIndex, Animation* animation, bool loop) {
+std::unique_ptr<TrackEntry> AnimationState::makeEntry(int trackIndex, AnimationClip* animation, bool loop) {
     auto e = std::make_unique<TrackEntry>();
     e->_animation = animation;
     e->_track = trackIndex;
@@ -68,7 +68,7 @@ void AnimationState::retire(Track& t, std::unique_ptr<TrackEntry> next) {
     t.current = std::move(next);
 }
 
-TrackEntry* AnimationState::setAnimation(int trackIndex, Animation* animation, bool loop) {
+TrackEntry* AnimationState::setAnimation(int trackIndex, AnimationClip* animation, bool loop) {
     if (!animation) return nullptr;
     if (trackIndex < 0) trackIndex = 0;
     Track& t = track(trackIndex);
@@ -82,7 +82,7 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, Animation* animation, b
     return result;
 }
 
-TrackEntry* AnimationState::addAnimation(int trackIndex, Animation* animation, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int trackIndex, AnimationClip* animation, bool loop, float delay) {
     if (!animation) return nullptr;
     if (trackIndex < 0) trackIndex = 0;
     Track& t = track(trackIndex);

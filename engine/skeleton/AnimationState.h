@@ -16,7 +16,7 @@ class Skeleton;
 
 class TrackEntry {
 public:
-    Animation* getAnimation() const { return _animation; }
+    AnimationClip* getAnimation() const { return _animation; }
     int getTrackIndex() const { return _track; }
     bool getLoop() const { return _loop; }
     void setLoop(bool loop) { _loop = loop; }
@@ -38,7 +38,7 @@ public:
 
 private:
     friend class AnimationState;
-    Animation* _animation = nullptr;
+    AnimationClip* _animation = nullptr;
     int _track = 0;
     bool _loop = false;
     float _trackTime = 0;
@@ -59,9 +59,9 @@ public:
     AnimationState& operator=(const AnimationState&) = delete;
 
     // Replaces the current entry (time 0) and drops the track's queue.
-    TrackEntry* setAnimation(int track, Animation* animation, bool loop);
+    TrackEntry* setAnimation(int track, AnimationClip* animation, bool loop);
     // Queues behind the last entry; on an empty track it becomes current now.
-    TrackEntry* addAnimation(int track, Animation* animation, bool loop, float delay);
+    TrackEntry* addAnimation(int track, AnimationClip* animation, bool loop, float delay);
     TrackEntry* getCurrent(int track) const;
     // The pose stays as last applied.
     void clearTracks();
@@ -87,7 +87,7 @@ private:
     enum class EventKind { Complete, End };
 
     Track& track(int index);
-    std::unique_ptr<TrackEntry> makeEntry(int track, Animation* animation, bool loop);
+    std::unique_ptr<TrackEntry> makeEntry(int track, AnimationClip* animation, bool loop);
     void relink(Track& t);
     // Current entry leaves for `next` (may be null): reset what only it keyed.
     void retire(Track& t, std::unique_ptr<TrackEntry> next);

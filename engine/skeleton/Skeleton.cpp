@@ -51,9 +51,11 @@ void Bone::setToSetupPose() {
 }
 
 void Bone::updateWorldTransform() {
-    float rx = degToRad(rotation + shearX), ry = degToRad(rotation + 90 + shearY);
-    float la = std::cos(rx) * scaleX, lb = std::cos(ry) * scaleY;
-    float lc = std::sin(rx) * scaleX, ld = std::sin(ry) * scaleY;
+    float cx, sx, cy, sy;
+    cosSinDegrees(rotation + shearX, cx, sx);
+    cosSinDegrees(rotation + 90 + shearY, cy, sy);
+    float la = cx * scaleX, lb = cy * scaleY;
+    float lc = sx * scaleX, ld = sy * scaleY;
     if (!_parent) {
         a = la; b = lb; c = lc; d = ld;
         worldX = x;
@@ -163,7 +165,7 @@ void Skeleton::updateWorldTransform() {
     for (auto& b : _bones) b.updateWorldTransform();
 }
 
-void Skeleton::applyAnimation(const Animation& anim, float time, bool first) {
+void Skeleton::applyAnimation(const AnimationClip& anim, float time, bool first) {
     float v[4];
     for (const auto& tl : anim.bones) {
         Bone& bone = _bones[tl.bone];

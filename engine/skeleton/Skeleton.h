@@ -96,7 +96,7 @@ public:
     // Poses the animation at `time` (already wrapped or clamped). Before the
     // first key of a timeline the property goes to its set-up value when
     // `first` (the lowest track), else it is left alone.
-    void applyAnimation(const Animation& anim, float time, bool first);
+    void applyAnimation(const AnimationClip& anim, float time, bool first);
     // Sets one keyed property back to its set-up value.
     void resetProperty(uint32_t propertyId);
 

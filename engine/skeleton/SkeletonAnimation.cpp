@@ -84,12 +84,12 @@ void SkeletonAnimation::setSlotsToSetupPose() { _skeleton->setSlotsToSetupPose()
 
 void SkeletonAnimation::updateWorldTransform() { _skeleton->updateWorldTransform(); }
 
-Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+AnimationClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return _skeleton->getData()->findAnimation(name);
 }
 
 TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
-    Animation* a = findAnimation(name);
+    AnimationClip* a = findAnimation(name);
     if (!a) {
         log("SkeletonAnimation: no animation \"%s\"", name.c_str());
         return nullptr;
@@ -99,7 +99,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
 }
 
 TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
-    Animation* a = findAnimation(name);
+    AnimationClip* a = findAnimation(name);
     if (!a) {
         log("SkeletonAnimation: no animation \"%s\"", name.c_str());
         return nullptr;
@@ -256,7 +256,7 @@ std::string SkeletonAnimation::getDescriptionExtra() const {
 
 float getAnimationDuration(SkeletonAnimation* skeleton, const std::string& animationName) {
     if (!skeleton) return 0;
-    Animation* a = skeleton->findAnimation(animationName);
+    AnimationClip* a = skeleton->findAnimation(animationName);
     return a ? a->getDuration() : 0;
 }
 

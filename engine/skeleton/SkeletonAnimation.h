@@ -54,7 +54,7 @@ public:
     TrackEntry* getCurrent(int trackIndex = 0) const;
     void clearTracks();
     void clearTrack(int trackIndex = 0);
-    Animation* findAnimation(const std::string& name) const;
+    AnimationClip* findAnimation(const std::string& name) const;
     void setTimeScale(float scale);
     float getTimeScale() const;
     // Called after an entry completes (each loop) / leaves its track.

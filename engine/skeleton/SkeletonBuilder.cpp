@@ -65,14 +65,14 @@ SkeletonBuilder& SkeletonBuilder::region(const std::string& skinName, const std:
 }
 
 SkeletonBuilder& SkeletonBuilder::animation(const std::string& name, float duration) {
-    auto a = std::make_unique<Animation>();
+    auto a = std::make_unique<AnimationClip>();
     a->name = name;
     a->duration = duration;
     _data->animations.push_back(std::move(a));
     return *this;
 }
 
-Animation* SkeletonBuilder::last() {
+AnimationClip* SkeletonBuilder::last() {
     if (_data->animations.empty()) animation("animation", 0);
     return _data->animations.back().get();
 }

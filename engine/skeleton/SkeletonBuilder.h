@@ -44,7 +44,7 @@ public:
 
 private:
     Skin* skin(const std::string& name);
-    Animation* last();
+    AnimationClip* last();
     SkeletonData* _data;
 };
 

@@ -13,6 +13,16 @@ float bezierCoord(float s, float p1, float p2) {
 }
 }  // namespace
 
+void cosSinDegrees(float degrees, float& cosOut, float& sinOut) {
+    float r = std::fmod(degrees, 360.f);
+    if (r < 0) r += 360.f;
+    if (r == 0) { cosOut = 1; sinOut = 0; }
+    else if (r == 90) { cosOut = 0; sinOut = 1; }
+    else if (r == 180) { cosOut = -1; sinOut = 0; }
+    else if (r == 270) { cosOut = 0; sinOut = -1; }
+    else { cosOut = std::cos(degToRad(r)); sinOut = std::sin(degToRad(r)); }
+}
+
 float Curve::apply(float t) const {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
@@ -50,7 +60,8 @@ void RegionAttachment::update() {
     float y1 = -height / 2 * scaleY + offY * rsy;
     float x2 = x1 + regionW * rsx;
     float y2 = y1 + regionH * rsy;
-    float r = degToRad(rotation), cs = std::cos(r), sn = std::sin(r);
+    float cs, sn;
+    cosSinDegrees(rotation, cs, sn);
     const float corners[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
     for (int i = 0; i < 4; ++i) {
         float lx = corners[i * 2], ly = corners[i * 2 + 1];
@@ -98,7 +109,7 @@ Attachment* Skin::find(int slot, const std::string& attachmentName) const {
     return it == _attachments.end() ? nullptr : it->second.get();
 }
 
-void Animation::computeKeyed() {
+void AnimationClip::computeKeyed() {
     keyed.clear();
     for (const auto& t : bones) {
         if (t.keys.empty()) continue;
@@ -148,7 +159,7 @@ Skin* SkeletonData::findSkin(const std::string& skinName) const {
     return nullptr;
 }
 
-Animation* SkeletonData::findAnimation(const std::string& animationName) const {
+AnimationClip* SkeletonData::findAnimation(const std::string& animationName) const {
     for (const auto& a : animations)
         if (a->name == animationName) return a.get();
     return nullptr;

@@ -17,6 +17,10 @@ namespace eng {
 class Atlas;
 struct AtlasRegion;
 
+// Cosine and sine of an angle in degrees, exact at multiples of 90 so that
+// unrotated bones give exact vertices.
+void cosSinDegrees(float degrees, float& cosOut, float& sinOut);
+
 struct BoneData {
     std::string name;
     int index = 0;
@@ -142,7 +146,8 @@ struct DeformTimeline {
     std::vector<Key> keys;
 };
 
-class Animation {
+// One named animation of a skeleton (distinct from the sprite-frame Animation).
+class AnimationClip {
 public:
     const std::string& getName() const { return name; }
     float getDuration() const { return duration; }
@@ -181,7 +186,7 @@ public:
     int findSlotIndex(const std::string& name) const;
     Skin* findSkin(const std::string& name) const;
     // First animation of that name, in file order.
-    Animation* findAnimation(const std::string& name) const;
+    AnimationClip* findAnimation(const std::string& name) const;
     Skin* getDefaultSkin() const { return defaultSkin; }
 
     std::string name;
@@ -192,7 +197,7 @@ public:
     std::vector<SlotData> slots;
     std::vector<std::unique_ptr<Skin>> skins;
     Skin* defaultSkin = nullptr;
-    std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<std::unique_ptr<AnimationClip>> animations;
     std::vector<std::string> events;
     // Keeps the regions and page textures alive while attachments point at them.
     std::shared_ptr<Atlas> atlas;

@@ -401,7 +401,7 @@ private:
         return out;
     }
 
-    void readBoneTimelines(Animation& anim, const json& bones) {
+    void readBoneTimelines(AnimationClip& anim, const json& bones) {
         requireObject(bones, "\"bones\" of an animation");
         for (auto it = bones.begin(); it != bones.end(); ++it) {
             int bone = _data.findBoneIndex(it.key());
@@ -459,7 +459,7 @@ private:
         }
     }
 
-    void readSlotTimelines(Animation& anim, const json& slots) {
+    void readSlotTimelines(AnimationClip& anim, const json& slots) {
         requireObject(slots, "\"slots\" of an animation");
         for (auto it = slots.begin(); it != slots.end(); ++it) {
             int slot = _data.findSlotIndex(it.key());
@@ -511,7 +511,7 @@ private:
     }
 
     // deform: { skin: { slot: { attachment: keys } } } (or { "deform": keys } in 4.x).
-    void readDeforms(Animation& anim, const json& skins, bool nested) {
+    void readDeforms(AnimationClip& anim, const json& skins, bool nested) {
         requireObject(skins, "deform timelines");
         for (auto s = skins.begin(); s != skins.end(); ++s) {
             requireObject(s.value(), "deform skin");
@@ -547,7 +547,7 @@ private:
         }
     }
 
-    void readDrawOrder(Animation& anim, const json& keys) {
+    void readDrawOrder(AnimationClip& anim, const json& keys) {
         if (!keys.is_array()) failWith("\"drawOrder\" is not an array");
         int n = int(_data.slots.size());
         for (const json& k : keys) {
@@ -583,7 +583,7 @@ private:
 
     void readAnimation(const std::string& name, const json& a) {
         requireObject(a, "animation \"" + name + "\"");
-        auto anim = std::make_unique<Animation>();
+        auto anim = std::make_unique<AnimationClip>();
         anim->name = name;
         _duration = 0;
         for (auto it = a.begin(); it != a.end(); ++it) {

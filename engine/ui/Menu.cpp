@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/ui/ScrollView.h"
 
 namespace eng {
 
@@ -86,6 +87,7 @@ bool Menu::canTakeTouches() const {
 
 MenuItem* Menu::getItemAt(const Vec2& glPoint) const {
     if (!canTakeTouches()) return nullptr;
+    if (!ScrollView::isVisibleThroughScrollViews(this, glPoint)) return nullptr;
     Vec2 local = convertToNodeSpace(glPoint);
     std::vector<Node*> order = getChildrenInDrawOrder();
     // The item drawn on top wins.

@@ -5,6 +5,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
+#include "engine/labels/FontMetrics.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/FileUtils.h"
@@ -24,6 +25,7 @@ void resetServices(const std::filesystem::path& dir) {
     PlatformRecorder::getInstance().reset();
     SpriteFrameCache::getInstance().reset();
     PictureSizes::getInstance().reset();
+    FontMetrics::getInstance().reset();
     RandomSource::getInstance().seed(12345);
     WallClock::getInstance().setFixed(1767225600);  // 2026-01-01 00:00:00 UTC
     auto& files = FileUtils::getInstance();

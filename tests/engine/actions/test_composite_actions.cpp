@@ -209,6 +209,7 @@ TEST(Reverse, RunningAnActionAndItsReverseReturnsToTheStart) {
         EXPECT_TRUE(s.node->isVisible());
     }
     EXPECT_EQ(Sequence::create(MoveBy::create(1, Vec2()), MoveTo::create(1, Vec2()), nullptr)->reverse(), nullptr);
+    AutoreleasePool::getInstance().drain();
 }
 
 TEST(Clone, ACloneRunsLikeTheOriginal) {

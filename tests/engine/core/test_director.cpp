@@ -23,6 +23,9 @@ namespace {
 
 class DirectorTest : public testing_support::EngineFixture {
 protected:
+    // Members, not locals: recorders still write while TearDown stops them.
+    std::vector<std::string> log, events;
+
     Director* dir() { return Director::getInstance(); }
 
     // A scene holding one recording node, so enter/exit/cleanup show up.
@@ -50,7 +53,6 @@ protected:
 };
 
 TEST_F(DirectorTest, RequestsApplyAtTheNextFrameInOrder) {
-    std::vector<std::string> log;
     bool aGone = false;
     Scene* a = makeScene("a", &log, &aGone);
     dir()->runWithScene(a);
@@ -124,7 +126,6 @@ TEST_F(DirectorTest, ActionAndOneShotOfEqualLengthEndTogetherActionFirst) {
     Scene* scene = runEmptyScene();
     Node* node = Node::create();
     scene->addChild(node);
-    std::vector<std::string> events;
     uint64_t started = 0;
     onTouch([&] {
         started = frameNow();
@@ -145,7 +146,6 @@ TEST_F(DirectorTest, ActionAndOneShotOfEqualLengthEndTogetherActionFirst) {
 
 TEST_F(DirectorTest, WorkRegisteredDuringAFrameStartsNextFrame) {
     Scene* scene = runEmptyScene();
-    std::vector<std::string> events;
     struct Upd : Node {
         std::vector<std::string>* out = nullptr;
         Node* other = nullptr;
@@ -172,7 +172,7 @@ TEST_F(DirectorTest, WorkRegisteredDuringAFrameStartsNextFrame) {
         n0 = frameNow();
         a->scheduleUpdate();
     });
-    step(3);
+    step(4);  // the task's frame n0, then n0 + 1 .. n0 + 3
     EXPECT_EQ(events, (std::vector<std::string>{"a@" + std::to_string(n0 + 1), "a@" + std::to_string(n0 + 2),
                                                 "b@" + std::to_string(n0 + 2), "a@" + std::to_string(n0 + 3),
                                                 "b@" + std::to_string(n0 + 3)}));
@@ -182,7 +182,6 @@ TEST_F(DirectorTest, ActionStartedDuringTheActionPassStepsInThatPass) {
     Scene* scene = runEmptyScene();
     Node* node = Node::create();
     scene->addChild(node);
-    std::vector<std::string> events;
     // Starts another action from its first update, inside the action pass.
     struct Kick : ActionInterval {
         std::vector<std::string>* out = nullptr;
@@ -229,7 +228,6 @@ TEST_F(DirectorTest, StoppedLoopRunsNoFramesAndRestartsWithOneInterval) {
 
 TEST_F(DirectorTest, NodeReleasedInItsOwnCallbackLivesUntilItReturns) {
     Scene* scene = runEmptyScene();
-    std::vector<std::string> log;
     bool gone = false;
     LifeNode* n = LifeNode::make("n", &log);
     n->destroyed = &gone;
@@ -268,7 +266,6 @@ TEST_F(DirectorTest, NodeReleasedInItsOwnCallbackLivesUntilItReturns) {
 
 TEST_F(DirectorTest, NeverAttachedNodeDiesAtTheDrainWithoutRunning) {
     runEmptyScene();
-    std::vector<std::string> log;
     bool gone = false;
     bool ran = false;
     dir()->runOnEngineThread([&] {
@@ -301,7 +298,6 @@ TEST_F(DirectorTest, TasksRunAtTheNextFrameStartInOrder) {
 }
 
 TEST_F(DirectorTest, ResetTearsTheEngineDown) {
-    std::vector<std::string> log;
     bool gone = false;
     dir()->runWithScene(makeScene("a", &log, &gone));
     step(1);

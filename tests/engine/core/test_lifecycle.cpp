@@ -18,7 +18,11 @@ using probes::StepProbe;
 
 namespace {
 
-class LifecycleTest : public testing_support::EngineFixture {};
+class LifecycleTest : public testing_support::EngineFixture {
+protected:
+    // Members, not locals: recorders still write while TearDown stops them.
+    std::vector<std::string> log, events;
+};
 
 // Counts its timer firings and update calls.
 struct Counter : Node {
@@ -36,7 +40,6 @@ struct Counter : Node {
 };
 
 TEST_F(LifecycleTest, EnterParentFirstExitChildrenFirst) {
-    std::vector<std::string> log;
     Scene* scene = Scene::create();
     LifeNode* a = LifeNode::make("a", &log);
     LifeNode* b = LifeNode::make("b", &log);
@@ -65,7 +68,6 @@ TEST_F(LifecycleTest, EnterParentFirstExitChildrenFirst) {
 
 TEST_F(LifecycleTest, RemovalWithAndWithoutCleanup) {
     Scene* scene = runEmptyScene();
-    std::vector<std::string> log;
     for (bool cleanup : {true, false}) {
         SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
         LifeNode* n = LifeNode::make("n", &log);
@@ -99,7 +101,6 @@ TEST_F(LifecycleTest, ReparentingKeepsActionsAndTimersGoing) {
     scene->addChild(to);
     Counter* c = Counter::make();
     from->addChild(c);
-    std::vector<std::string> events;
     c->runAction(StepProbe::create(0.5, &events, "move"));
     c->schedule(schedule_selector(Counter::tick), 0.5f);
     uint64_t start = frameNow();
@@ -126,7 +127,6 @@ TEST_F(LifecycleTest, PauseActsOnOneNodeAndKeepsRemainingTime) {
         n->scheduleUpdate();
         n->schedule(schedule_selector(Counter::tick), 0);
     }
-    std::vector<std::string> events;
     parent->runAction(StepProbe::create(0.5, &events, "p"));
     uint64_t start = frameNow();
     step(10);

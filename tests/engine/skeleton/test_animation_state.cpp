@@ -31,7 +31,7 @@ SkeletonData* makeData() {
 struct Rig {
     Rig() : data(makeData()), skeleton(data) {}
     ~Rig() { data->release(); }
-    Animation* anim(const char* name) { return data->findAnimation(name); }
+    AnimationClip* anim(const char* name) { return data->findAnimation(name); }
     void step(float dt) {
         state.update(dt);
         state.apply(skeleton);

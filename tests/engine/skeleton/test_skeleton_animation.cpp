@@ -146,6 +146,7 @@ TEST_F(SkeletonNodeTest, AdvancesInItsUpdateOnlyWhileRunningAndNotPaused) {
     Scene* scene = runEmptyScene();
     SkeletonAnimation* n = cat();
     SkeletonAnimation* offStage = cat();
+    RefGuard keep(offStage);  // never added: the frame's drain would take it
     offStage->setAnimation(0, "walk", true);
     n->setAnimation(0, "walk", true);
     scene->addChild(n);

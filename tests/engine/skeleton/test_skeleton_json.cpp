@@ -105,11 +105,67 @@ TEST(SkeletonJsonCurves, BezierSteppedAndBothBezierForms) {
 
     // Stepped: holds the first key until the second.
     Skeleton s(older.data);
-    const Animation& walk = *older.data->findAnimation("walk");
+    const AnimationClip& walk = *older.data->findAnimation("walk");
     s.applyAnimation(walk, 0.29f, true);
     EXPECT_FLOAT_EQ(s.findBone("root")->x, 0);
     s.applyAnimation(walk, 0.3f, true);
     EXPECT_FLOAT_EQ(s.findBone("root")->x, 20);
+}
+
+TEST(SkeletonJsonCurves, NewerLayoutKeysAndAbsoluteCurves) {
+    // 4.x: omitted times are 0, "value" keys, handles in time and value units,
+    // one-axis and alpha-only timelines.
+    const char* text = R"({"skeleton": {"spine": "4.0.64"},
+      "bones": [{"name": "root"}, {"name": "head", "parent": "root", "x": 5}],
+      "slots": [{"name": "body", "bone": "head", "color": "ff8000ff"}],
+      "animations": {"nod": {
+        "bones": {"head": {
+          "rotate": [{"curve": [0.25, 0, 0.75, 90]}, {"time": 1, "value": 90}],
+          "translatex": [{"value": 10}, {"time": 1, "value": 30}]}},
+        "slots": {"body": {"alpha": [{"value": 1}, {"time": 2, "value": 0}]}}}}})";
+    DataRef d(parse(text));
+    ASSERT_FALSE(d.data->isEmpty());
+    const AnimationClip& nod = *d.data->findAnimation("nod");
+    EXPECT_FLOAT_EQ(nod.getDuration(), 2);
+    Skeleton s(d.data);
+    s.applyAnimation(nod, 0.5f, true);
+    Bone* head = s.findBone("head");
+    EXPECT_NEAR(head->rotation, 45, 1e-3f);
+    EXPECT_NEAR(head->x, 25, 1e-4f);  // set-up 5 + 20
+    EXPECT_FLOAT_EQ(head->y, 0);
+    const Color4F& c = s.findSlot("body")->getAppliedColor();
+    EXPECT_NEAR(c.a, 0.75f, 1e-4f);
+    EXPECT_NEAR(c.g, 128 / 255.f, 1e-4f);  // rgb untouched by an alpha timeline
+}
+
+TEST(SkeletonJsonMeshes, PlainAndWeightedVerticesAndRegionUVs) {
+    // Two vertices bound to both bones half and half: they sit half way
+    // between their two bone-space places.
+    const char* text = R"({"bones": [{"name": "root"}, {"name": "head", "parent": "root", "y": 50}],
+      "slots": [{"name": "body", "bone": "root", "attachment": "plain"},
+                {"name": "cloth/dress_1", "bone": "root", "attachment": "bound"}],
+      "skins": {"default": {
+        "body": {"plain": {"type": "mesh", "path": "body", "uvs": [0, 1, 1, 1, 1, 0, 0, 0],
+                 "triangles": [0, 1, 2, 2, 3, 0], "vertices": [-10, 0, 10, 0, 10, 20, -10, 20], "hull": 4}},
+        "cloth/dress_1": {"bound": {"type": "mesh", "path": "pupil", "uvs": [0, 0, 1, 1], "triangles": [],
+                 "vertices": [2, 0, 0, 0, 0.5, 1, 0, -40, 0.5,  1, 1, 4, 0, 1]}}}}})";
+    DataRef d(parse(text));
+    ASSERT_FALSE(d.data->isEmpty());
+    Skeleton s(d.data);
+    std::vector<Vec2> v;
+    ASSERT_EQ(s.computeWorldVertices(*s.findSlot("cloth/dress_1"), v), 2u);
+    EXPECT_NEAR(v[0].x, 0, 1e-4f);
+    EXPECT_NEAR(v[0].y, 5, 1e-4f);   // 0.5 × 0 + 0.5 × (50 − 40)
+    EXPECT_NEAR(v[1].x, 4, 1e-4f);
+    EXPECT_NEAR(v[1].y, 50, 1e-4f);
+    Rect box;
+    ASSERT_TRUE(s.getBounds(box));
+    expectRect(box, -10, 0, 20, 50);
+    auto* plain = static_cast<MeshAttachment*>(d.data->getDefaultSkin()->find(0, "plain"));
+    ASSERT_EQ(plain->uvs.size(), 8u);
+    EXPECT_FLOAT_EQ(plain->uvs[0], 0);    // region "body": 0..0.5 on the page
+    EXPECT_FLOAT_EQ(plain->uvs[1], 0.5f);
+    EXPECT_FLOAT_EQ(plain->uvs[2], 0.5f);
 }
 
 TEST(SkeletonAtlas, RegionsAndRotatedUVs) {

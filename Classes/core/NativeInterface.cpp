@@ -1,0 +1,149 @@
+#include "core/NativeInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/GamesService.h"
+#include "platform/HostActivity.h"
+#include "platform/NativeCallbacks.h"
+
+namespace {
+
+constexpr const char* kCoinsKey = "TotaleCoins";
+constexpr const char* kLifeKey = "TotaleLife";
+constexpr const char* kCoinKey = "TotaleCoin";
+constexpr const char* kBannerUnit = "AdMob";
+constexpr const char* kBannerZone = "home";
+
+std::string needKey(int need) { return "progressStatusOfLavel" + std::to_string(need); }
+std::string scoreKey(int game) { return "ScoreOfMiniGame" + std::to_string(game); }
+
+int readInt(const std::string& key) { return eng::UserDefault::getInstance().getIntegerForKey(key); }
+
+void writeInt(const std::string& key, int value) {
+    auto& store = eng::UserDefault::getInstance();
+    store.setIntegerForKey(key, value);
+    store.flush();
+}
+
+void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
+
+// Lower bound first, so a stored value outside the range comes back on the next change.
+void changeNeed(int need, int delta) {
+    int v = readInt(needKey(need)) + delta;
+    v = std::max(v, 0);
+    v = std::min(v, 100);
+    writeInt(needKey(need), v);
+}
+
+}  // namespace
+
+int NativeInterface::GetCoins() { return readInt(kCoinsKey); }
+void NativeInterface::AddCoins(int n) { addTo(kCoinsKey, n); }
+void NativeInterface::DeductCoins(int n) { addTo(kCoinsKey, -n); }
+
+int NativeInterface::GetProgress(int need) { return readInt(needKey(need)); }
+void NativeInterface::IncreaseProgress(int need, int amount) { changeNeed(need, amount); }
+void NativeInterface::DecreaseProgress(int need, int amount) { changeNeed(need, -amount); }
+
+int NativeInterface::getScoreMiniGame(int game) { return readInt(scoreKey(game)); }
+void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreKey(game), score); }
+
+int NativeInterface::GetLife() { return readInt(kLifeKey); }
+void NativeInterface::AddLife(int n) { addTo(kLifeKey, n); }
+void NativeInterface::DeductLife(int n) { addTo(kLifeKey, -n); }
+int NativeInterface::GetCoin() { return readInt(kCoinKey); }
+void NativeInterface::AddCoin(int n) { addTo(kCoinKey, n); }
+void NativeInterface::DeductCoin(int n) { addTo(kCoinKey, -n); }
+
+// --- host activity ---
+
+void NativeInterface::hideMoreButton() { eng::HostActivity::callStaticVoidMethod("hideMoreButton", "()V"); }
+
+void NativeInterface::OpenURL(const std::string& url) {
+    eng::log("%s, str : %s", "OpenURL", url.c_str());
+    eng::HostActivity::callStaticVoidMethod("OpenURL", "(Ljava/lang/String;)V", url);
+}
+
+void NativeInterface::showMoreButton(int value) {
+    eng::HostActivity::callStaticVoidMethod("showMoreButton", "(I)V", value);
+}
+
+std::string NativeInterface::getCashPath() {
+    return eng::HostActivity::callStaticStringMethod("getCashPath", "()Ljava/lang/String;");
+}
+
+void NativeInterface::SaveImageToGallery() { eng::HostActivity::callStaticVoidMethod("saveImageToLibrary", "()V"); }
+
+void NativeInterface::OpenShareActivityWithScore(float score) {
+    // The host takes a long; keep the cast defined for any float.
+    int64_t whole = 0;
+    constexpr float kLimit = 9.2e18f;
+    if (std::isfinite(score)) whole = static_cast<int64_t>(std::clamp(score, -kLimit, kLimit));
+    eng::HostActivity::callStaticVoidMethod("OpenShareActivityWithScore", "(J)V", whole);
+}
+
+void NativeInterface::unzipResources(const std::string& path) {
+    eng::HostActivity::callStaticVoidMethod("unzipResources", "(Ljava/lang/String;)V", path);
+}
+
+void NativeInterface::showFacebookInterstitial() {
+    eng::HostActivity::callStaticVoidMethod("showFacebookInterstitial", "()V");
+}
+
+void NativeInterface::loadFacebookInterstitial() {
+    eng::HostActivity::callStaticVoidMethod("loadFacebookInterstitial", "()V");
+}
+
+// --- ads ---
+
+void NativeInterface::showFullScreenAds() { eng::Ads::showFullScreen(eng::Ads::kFullScreenPlacement); }
+void NativeInterface::showVideoAds() { eng::Ads::showVideo(eng::Ads::kRewardedPlacement); }
+void NativeInterface::ShowAdBanner(bool) { eng::Ads::showBanner(kBannerUnit, kBannerZone); }
+void NativeInterface::RemoveAdBannerIfExist() { eng::Ads::hideBanner(kBannerUnit, kBannerZone); }
+
+// --- games service ---
+
+void NativeInterface::LoginToGameCenter() { eng::GamesService::signIn(true); }
+
+void NativeInterface::SubmitHighScore(int score, const std::string& leaderboard) {
+    eng::GamesService::submitScore(score, leaderboard);
+}
+
+void NativeInterface::OpenLeaderboard(const std::string& leaderboard) {
+    eng::GamesService::showLeaderboard(leaderboard);
+}
+
+void NativeInterface::OpenAchievements() { eng::GamesService::showAchievements(); }
+
+void NativeInterface::UnlockAchievement(const std::string& achievement) {
+    eng::GamesService::unlockAchievement(achievement);
+}
+
+void NativeInterface::IncrementAchievement(const std::string&, int) {}
+
+// --- analytics ---
+
+void NativeInterface::GASetScreen(const std::string& screen) { eng::Analytics::setScreenName(screen, screen); }
+
+void NativeInterface::setMultiTouch(bool) {}
+void NativeInterface::setReviewMassage() {}
+void NativeInterface::ScaleView() {}
+bool NativeInterface::isInternetConnected() { return false; }
+
+void nativeImageDownloaded(bool ok) {
+    eng::Director::getInstance()->runOnEngineThread([ok] {
+        if (ok)
+            eng::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadedMessage,
+                                                 NativeInterface::kImageDownloadedTitle);
+        else
+            eng::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadFailedMessage, "");
+    });
+}
