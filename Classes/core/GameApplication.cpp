@@ -54,23 +54,6 @@ std::string fmt(const char* pattern, int a, int b) {
     return buf;
 }
 
-void writeFirstRunDefaults(UserDefault& store) {
-    store.setIntegerForKey("CountTv", 1);
-    for (const char* key : {"IsLampBed", "IsWindow", "IslightBath", "IsKitchen", "IsLampLiving", "IsWindowLiving"})
-        store.setBoolForKey(key, false);
-    store.setIntegerForKey("Mobile", 1);
-    store.setIntegerForKey("Music", 1);
-    for (const char* pattern : {"IsMobile%d", "IsMusic%d", "IsCatPurchased%d", "IsPupilPurchased%d", "IsTopPurchased%d"})
-        store.setBoolForKey(fmt(pattern, 1), true);
-    store.setIntegerForKey(fmt("progressStatusOfLavel%d", 4), 50);
-    store.setIntegerForKey("TotaleCoins", 100);
-    store.flush();
-    // The marker goes last: a kill before it only makes the next launch
-    // write the defaults again, never leaves a player without the coins.
-    store.setBoolForKey("IasAppLoadeFirstTime", true);
-    store.flush();
-}
-
 }  // namespace
 
 GameApplication::GameApplication() = default;
@@ -90,6 +73,29 @@ GameApplication* GameApplication::held() { return holder().get(); }
 void GameApplication::releaseHolder() { holder().reset(); }
 
 void GameApplication::initGLContextAttrs() { applyContextAttrs(Director::getInstance()->getOpenGLView()); }
+
+bool GameApplication::isFirstRun() { return !UserDefault::getInstance().getBoolForKey("IasAppLoadeFirstTime"); }
+
+void GameApplication::writeFirstRunDefaults() {
+    auto& store = UserDefault::getInstance();
+    store.setIntegerForKey("CountTv", 1);
+    for (const char* key : {"IsLampBed", "IsWindow", "IslightBath", "IsKitchen", "IsLampLiving", "IsWindowLiving"})
+        store.setBoolForKey(key, false);
+    store.setIntegerForKey("Mobile", 1);
+    store.setIntegerForKey("Music", 1);
+    for (const char* pattern : {"IsMobile%d", "IsMusic%d", "IsCatPurchased%d", "IsPupilPurchased%d", "IsTopPurchased%d"})
+        store.setBoolForKey(fmt(pattern, 1), true);
+    // Sleep starts half full; the other needs stay unset.
+    store.setIntegerForKey(fmt("progressStatusOfLavel%d", 4), 50);
+    store.setIntegerForKey("TotaleCoins", 100);
+    store.flush();
+}
+
+void GameApplication::markFirstRunDone() {
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("IasAppLoadeFirstTime", true);
+    store.flush();
+}
 
 void GameApplication::loadInventories() {
     auto& store = UserDefault::getInstance();
@@ -146,7 +152,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     store.setBoolForKey("isInBackground", true);
     store.flush();
 
-    if (!store.getBoolForKey("IasAppLoadeFirstTime")) writeFirstRunDefaults(store);
+    if (isFirstRun()) {
+        // The marker goes last: a kill before it only makes the next launch
+        // write the defaults again, never leaves a player without the coins.
+        writeFirstRunDefaults();
+        markFirstRunDone();
+    }
 
     loadInventories();
 

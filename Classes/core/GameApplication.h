@@ -18,6 +18,12 @@ public:
     static GameApplication* held();
     static void releaseHolder();
 
+    // The first-run block: the defaults (coins included) are on disk before
+    // the marker that stops the block from running again.
+    static bool isFirstRun();
+    static void writeFirstRunDefaults();
+    static void markFirstRunDone();
+
     // The inventories to and from the settings store (the background save
     // flushes; start-up only reads).
     static void loadInventories();

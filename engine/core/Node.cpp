@@ -14,7 +14,6 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/actions/Action.h"
 
 namespace eng {
 
@@ -294,6 +293,18 @@ void Node::onExit() {
     if (_physicsBody && s_physicsNodeExited) s_physicsNodeExited(this);
     _running = false;
     pause();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    RefVector<Node> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    RefVector<Node> children = _children;
+    for (Node* child : children)
+        if (child->_parent == this) child->onExitTransitionDidStart();
 }
 
 void Node::cleanup() {

@@ -146,10 +146,11 @@ public:
     // Called when the node joins the running scene (parent first). The base
     // resumes the node; overrides must call it.
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish() {}
+    // Right after onEnter / right before onExit, over the whole subtree.
+    virtual void onEnterTransitionDidFinish();
     // Called when the node leaves the running scene (children first). The base
     // pauses the node; overrides must call it.
-    virtual void onExitTransitionDidStart() {}
+    virtual void onExitTransitionDidStart();
     virtual void onExit();
     // Stops actions, timers and listeners of the whole subtree.
     virtual void cleanup();

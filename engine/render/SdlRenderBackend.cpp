@@ -522,6 +522,8 @@ bool SdlRenderBackend::initWithWindow(SDL_Window* window) {
     return true;
 }
 
+void SdlRenderBackend::shutdown() { _screen.reset(); }
+
 bool SdlRenderBackend::isReady() const { return _screen && _screen->renderer; }
 bool SdlRenderBackend::isHeadless() const { return _screen && !_screen->windowed; }
 int SdlRenderBackend::getWidth() const { return _screen ? _screen->width : 0; }

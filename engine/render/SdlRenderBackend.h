@@ -26,6 +26,8 @@ public:
     // Draws into the window (hardware renderer, else software).
     bool initWithWindow(SDL_Window* window);
     bool isReady() const;
+    // Frees the renderer and its textures (before the window goes).
+    void shutdown();
     bool isHeadless() const;
     // Headless only: a new surface of that size (cleared).
     void resize(int width, int height);

@@ -13,6 +13,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/core/Layer.h"
+#include "engine/render/Renderer.h"
 
 using namespace eng;
 using probes::frameNow;
@@ -306,6 +308,36 @@ TEST_F(DirectorTest, ResetTearsTheEngineDown) {
     EXPECT_TRUE(gone);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorTest, DrawStepHandsTheSortedListToTheBackend) {
+    struct Recording : NullRenderBackend {
+        std::vector<std::vector<std::string>> frames;
+        std::vector<std::string>* journal = nullptr;
+        void drawFrame(const std::vector<RenderCommand>& cmds) override {
+            std::vector<std::string> names;
+            for (auto& c : cmds) names.push_back(c.node ? c.node->getName() : "?");
+            frames.push_back(names);
+            journal->push_back("frame");
+        }
+    } backend;
+    backend.journal = &events;
+    dir()->setRenderBackend(&backend);
+    Scene* scene = runEmptyScene();
+    LayerColor* front = LayerColor::create(Color4B::RED);
+    LayerColor* back = LayerColor::create(Color4B::BLUE);
+    front->setName("front");
+    back->setName("back");
+    scene->addChild(front);
+    scene->addChild(back);
+    front->setGlobalZOrder(1);  // drawn after everything at global z 0
+    events.clear();
+    dir()->queueRender([&] { events.push_back("capture"); });
+    dir()->addPostDrawHook([&] { events.push_back("saved"); });
+    step(2);
+    EXPECT_EQ(backend.frames.back(), (std::vector<std::string>{"back", "front"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"capture", "frame", "saved", "frame"}));
+    dir()->setRenderBackend(nullptr);
 }
 
 TEST_F(DirectorTest, ViewMapsPixelsToDesignPoints) {

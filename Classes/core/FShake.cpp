@@ -1,0 +1,56 @@
+#include "core/FShake.h"
+
+#include "engine/base/Random.h"
+#include "engine/core/Node.h"
+
+using namespace eng;
+
+namespace {
+// [lo, hi) from the C-style rand() face, as the shake has always drawn it.
+float randomIn(float lo, float hi) {
+    const double r = static_cast<double>(RandomSource::getInstance().rand()) / 2147483648.0;
+    return static_cast<float>(lo + (static_cast<double>(hi) - lo) * r);
+}
+}  // namespace
+
+FShake* FShake::actionWithDuration(float duration, float strength) {
+    return actionWithDuration(duration, strength, strength);
+}
+
+FShake* FShake::actionWithDuration(float duration, float strengthX, float strengthY) {
+    auto* a = new FShake();
+    a->initWithDuration(duration, strengthX, strengthY);
+    return autoreleased(a);
+}
+
+bool FShake::initWithDuration(float duration, float strengthX, float strengthY) {
+    ActionInterval::initWithDuration(duration);
+    _strengthX = strengthX;
+    _strengthY = strengthY;
+    _lastX = _lastY = 0;
+    return true;
+}
+
+FShake* FShake::clone() const { return actionWithDuration(static_cast<float>(_duration), _strengthX, _strengthY); }
+
+void FShake::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _lastX = _lastY = 0;
+}
+
+void FShake::update(float) {
+    if (!_target) return;
+    const float x = randomIn(-_strengthX, _strengthX);
+    const float y = randomIn(-_strengthY, _strengthY);
+    _target->setPosition(_target->getPosition() + Vec2(x - _lastX, y - _lastY));
+    _lastX = x;
+    _lastY = y;
+}
+
+void FShake::stop() {
+    if (_target) {
+        _target->setPosition(_target->getPosition() - Vec2(_lastX, _lastY));
+        _lastX = _lastY = 0;
+    }
+    ActionInterval::stop();
+}

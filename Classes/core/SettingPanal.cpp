@@ -1,0 +1,355 @@
+#include "core/SettingPanal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/actions/ProgressActions.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventListener.h"
+#include "platform/Rating.h"
+
+#include "core/GameGlobals.h"
+#include "core/GameHelpers.h"
+#include "core/GameSettings.h"
+#include "core/NativeInterface.h"
+#include "core/SoundSetting.h"
+#include "home/BathRoom.h"
+#include "home/BedRoomView.h"
+#include "home/KitchenRoom.h"
+#include "home/LivingroomView.h"
+#include "minigames/shell/MiniGameLavelScreen.h"
+#include "shop/MainShopScreen.h"
+#include "town/LavelScreen.h"
+
+using namespace eng;
+
+namespace {
+
+const char* const kFont = "Amaranth-Regular.otf";
+const float kNeedX[5] = {0, 58.167f, 132.834f, 207.5f, 282.167f};
+const float kNeedY = 722.833f;
+const float kButtonY = 726.804f;
+const char* const kNeedButtons[5] = {"", "ui_status_health.png", "ui_status_food.png", "ui_status_happiness.png",
+                                     "ui_status_sleep.png"};
+
+struct RightButton {
+    int tag;
+    const char* picture;
+    float x;
+};
+// Listed in the order they are built.
+const RightButton kRightButtons[] = {
+    {10, "btn_rate.png", 447.026f},    {9, "btn_more.png", 521.026f},      {5, "btn_game.png", 595.026f},
+    {6, "btn_wheel.png", 668.766f},    {7, "btn_settings.png", 742.506f}, {8, "btn_shop.png", 816.246f},
+};
+
+std::string needKey(int need) {
+    char key[48];
+    std::snprintf(key, sizeof key, "progressStatusOfLavel%d", need);
+    return key;
+}
+
+void storeNeed(int need, int value) {
+    auto& store = UserDefault::getInstance();
+    store.setIntegerForKey(needKey(need), value);
+    store.flush();
+}
+
+std::string coinText() { return std::to_string(NativeInterface::GetCoins()); }
+
+bool tvOff() { return CountTv == 0 || CountTv == 10; }
+
+void stopFountain() { AudioEngine::getInstance().stopEffect(static_cast<unsigned>(FountainSound)); }
+
+void releaseCachedData() {
+    Director* director = Director::getInstance();
+    director->getTextureCache()->removeUnusedTextures();
+    director->purgeCachedData();
+}
+
+// A template broken-down time: the present UTC calendar with the
+// daylight-saving flag off, so every conversion reads local standard time.
+std::tm utcTemplate() {
+    WallClock& clock = WallClock::getInstance();
+    std::tm t = clock.gmtime(clock.time());
+    t.tm_isdst = 0;
+    return t;
+}
+
+int64_t toSeconds(std::tm base, int year, int month0, int day, int hour, int minute, int second) {
+    base.tm_year = year - 1900;
+    base.tm_mon = month0;
+    base.tm_mday = day;
+    base.tm_hour = hour;
+    base.tm_min = minute;
+    base.tm_sec = second;
+    return WallClock::getInstance().mktime(base);
+}
+
+}  // namespace
+
+SettingPanal::~SettingPanal() = default;
+
+bool SettingPanal::init() {
+    if (!Layer::init()) return false;
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    const float w2 = 2 * I5Width;
+    coinBox = createSprite(this, "bg_coin.png", Vec2(937.335f + w2, 729.666f), Node::INVALID_TAG, 0);
+    coinLabel = createLabelWithTTF(coinBox, coinText(), kFont, Vec2(82, 24), 30, Color3B(255, 230, 0), 0, 1);
+
+    // The bathroom's shower loop must not outlive the bathroom.
+    AudioEngine::getInstance().stopEffect(static_cast<unsigned>(ShowerSound));
+
+    for (int n = 1; n <= 4; ++n) {
+        Vec2 at(kNeedX[n] - w2, kNeedY);
+        markers[n] = createSprite(this, "ui_status_selected.png", at, Node::INVALID_TAG, 0);
+        if (WhichLavel != n) markers[n]->setScale(0);
+        barBackgrounds[n] = createSprite(this, "bg_ui_status.png", at, Node::INVALID_TAG, 0);
+        ProgressTimer* bar = ProgressTimer::create(Sprite::create("slider_ui_status.png"));
+        bar->setType(ProgressTimer::Type::BAR);
+        bar->setMidpoint(Vec2(0.5f, 0));
+        bar->setBarChangeRate(Vec2(0, 1));
+        bar->setPercentage(static_cast<float>(NativeInterface::GetProgress(n)));
+        bar->setPosition(at);
+        addChild(bar, 0);
+        bars[n] = bar;
+    }
+
+    auto press = [this](Ref* sender) { buttonAction(sender); };
+    std::vector<MenuItem*> list;
+    for (int n = 1; n <= 4; ++n) {
+        MenuItemImage* item = MenuItemImage::create(kNeedButtons[n], kNeedButtons[n], press);
+        item->setPosition(Vec2(kNeedX[n] - w2, kNeedY));
+        item->setTag(n);
+        buttons[n] = item;
+        warnings[n - 1] = createSprite(item, "leval_warning.png", Vec2(44, 50), Node::INVALID_TAG, 1);
+        list.push_back(item);
+    }
+    for (const RightButton& b : kRightButtons) {
+        MenuItemImage* item = MenuItemImage::create(b.picture, b.picture, press);
+        item->setPosition(Vec2(b.x + w2, kButtonY));
+        item->setTag(b.tag);
+        buttons[b.tag] = item;
+        list.push_back(item);
+    }
+    menu = Menu::createWithArray(list);
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, 1);
+
+    refreshWarnings();
+
+    // A room's own button and the map's map button would rebuild the screen
+    // that is already shown.
+    if (WhichLavel > 0 && WhichLavel < kSlots && buttons[WhichLavel]) buttons[WhichLavel]->setEnabled(false);
+
+    scheduleUpdate();
+    return true;
+}
+
+void SettingPanal::refreshWarnings() {
+    for (int n = 1; n <= 4; ++n)
+        warnings[n - 1]->setVisible(bars[n]->getPercentage() < static_cast<float>(kWarningBelow));
+}
+
+void SettingPanal::update(float) {
+    coinLabel->setString(coinText());
+    refreshWarnings();
+
+    if (UserDefault::getInstance().getBoolForKey("isInBackground")) {
+        catchUpAfterTimeAway();
+    } else if (++frameCounter % kFramesPerDecay == 0) {
+        DecreaseProgress(1, 1);
+        DecreaseProgress(2, 1);
+        DecreaseProgress(3, 1);
+        if (UserDefault::getInstance().getBoolForKey("IsCatSleeping")) IncreaseProgress(4, 2);
+        else DecreaseProgress(4, 1);
+        frameCounter = 0;
+    }
+
+    if (isMiniGamePlay) {
+        IncreaseProgress(3, 5);
+        isMiniGamePlay = false;
+    }
+}
+
+void SettingPanal::catchUpAfterTimeAway() {
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("isInBackground", false);
+    store.flush();
+
+    const int year = store.getIntegerForKey("yearForLife");
+    const int month = store.getIntegerForKey("monthForLife");
+    const int day = store.getIntegerForKey("dayForLife");
+    const int hour = store.getIntegerForKey("hourForLife");
+    const int minute = store.getIntegerForKey("minutesForLife");
+    const int second = store.getIntegerForKey("secondsForLife");
+
+    WallClock& clock = WallClock::getInstance();
+    const std::tm base = utcTemplate();
+    const std::tm now = clock.localtime(clock.time());
+    // Unset keys give year 0, month -1, day 0: the C library normalises that
+    // to a date far back, so a first launch sees a very long time away.
+    const int64_t stored = toSeconds(base, year, month - 1, day, hour, minute, second);
+    const int64_t present =
+        toSeconds(base, now.tm_year + 1900, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    const int64_t k = (present - stored) / kSecondsPerCatchUpStep;
+
+    for (int n = 1; n <= 3; ++n) {
+        const int64_t v = GetProgress(n);
+        bars[n]->setPercentage(v > k ? static_cast<float>(v - k) : 0.0f);
+    }
+    const int64_t sleep = GetProgress(4);
+    if (store.getBoolForKey("IsCatSleeping"))
+        bars[4]->setPercentage(static_cast<float>(sleep + k));
+    else
+        // An awake cat is never found exhausted after a long absence.
+        bars[4]->setPercentage(sleep > k ? static_cast<float>(sleep - k) : 50.0f);
+
+    for (int n = 1; n <= 4; ++n) storeNeed(n, static_cast<int>(bars[n]->getPercentage()));
+}
+
+int SettingPanal::GetProgress(int need) { return NativeInterface::GetProgress(need); }
+
+void SettingPanal::IncreaseProgress(int need, int amount) { changeProgress(need, amount); }
+
+void SettingPanal::DecreaseProgress(int need, int amount) { changeProgress(need, -amount); }
+
+void SettingPanal::changeProgress(int need, int delta) {
+    const int v = GetProgress(need);
+    int w = v + delta;
+    if (w < 0) w = 0;
+    if (w > 100) w = 100;
+    if (need >= 0 && need < kSlots && bars[need]) {
+        const float duration = static_cast<float>(std::abs(v - w)) / 100.0f;
+        bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(v), static_cast<float>(w)));
+    }
+    storeNeed(need, w);
+}
+
+int64_t SettingPanal::calculate_seconds_between(uint32_t year1, uint32_t month1, uint32_t day1, uint32_t hour1,
+                                                uint32_t minute1, uint32_t second1, uint32_t year2,
+                                                uint32_t month2, uint32_t day2, uint32_t hour2, uint32_t minute2,
+                                                uint32_t second2) {
+    const std::tm base = utcTemplate();
+    const int64_t from = toSeconds(base, static_cast<int>(year1), static_cast<int>(month1) - 1,
+                                   static_cast<int>(day1), static_cast<int>(hour1), static_cast<int>(minute1),
+                                   static_cast<int>(second1));
+    const int64_t to = toSeconds(base, static_cast<int>(year2), static_cast<int>(month2) - 1,
+                                 static_cast<int>(day2), static_cast<int>(hour2), static_cast<int>(minute2),
+                                 static_cast<int>(second2));
+    return to - from;
+}
+
+void SettingPanal::buttonAction(Ref* sender) {
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item) return;
+    const int tag = item->getTag();
+
+    // A popup over the panel or over the screen owns the input.
+    if (getChildByTag(5000) || (getParent() && getParent()->getChildByTag(5000))) return;
+
+    AudioEngine& audio = AudioEngine::getInstance();
+    ScaleInOutEffectOnce(item);
+    audio.stopAllEffects();
+    audio.playEffect("btn.mp3");
+
+    for (int n = 1; n <= 4; ++n) markers[n]->setScale(0);
+    if (tag >= 1 && tag <= 4) {
+        ScaleInOutEffectOnce(markers[tag]);
+        ScaleInOutEffectOnce(barBackgrounds[tag]);
+        ScaleInOutEffectOnce(bars[tag]);
+    }
+
+    Director* director = Director::getInstance();
+    switch (tag) {
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            stopFountain();
+            InLevelScreen = false;
+            if (tvOff()) {
+                audio.stopBackgroundMusic();
+                audio.playBackgroundMusic("bathroom_bg.mp3", true);
+            }
+            releaseCachedData();
+            Scene* next = tag == 1   ? BathRoom::createScene()
+                          : tag == 2 ? KitchenRoom::createScene()
+                          : tag == 3 ? LivingroomView::createScene()
+                                     : BedRoomView::createScene();
+            director->replaceScene(next);
+            break;
+        }
+        case 5:
+            releaseCachedData();
+            isFountanSoundOn = true;
+            stopFountain();
+            director->pushScene(MiniGameLavelScreen::createScene());
+            break;
+        case 6:
+            stopFountain();
+            InLevelScreen = true;
+            WhichLavel = 6;
+            director->replaceScene(LavelScreen::createScene());
+            break;
+        case 7:
+            isFountanSoundOn = true;
+            stopFountain();
+            director->pushScene(SoundSetting::createScene());
+            break;
+        case 8: {
+            isFountanSoundOn = true;
+            stopFountain();
+            PlayExpressionSound = true;
+            MainShopScreen* shop = MainShopScreen::create();
+            if (!shop) break;
+            shop->setTag(5000);
+            // Opened from the panel: the frame must not record a page, so its
+            // close refreshes the screen below by WhichLavel.
+            shop->cameFrom = -1;
+            shop->addSubShop(4);
+            addChild(shop, 1000);
+            break;
+        }
+        case 9:
+            isFountanSoundOn = true;
+            audio.stopAllEffects();
+            audio.playEffect("btn.mp3");
+            NativeInterface::OpenURL(GameSettings::storeSearchLink());
+            break;
+        case 10:
+            isFountanSoundOn = true;
+            audio.stopAllEffects();
+            audio.playEffect("btn.mp3");
+            Rating::show(true);
+            break;
+        default:
+            break;
+    }
+}
+
+bool SettingPanal::onTouchBegan(Touch* touch, Event*) {
+    touchPoint = convertTouchToNodeSpace(touch);
+    return true;
+}
+
+void SettingPanal::onTouchMoved(Touch* touch, Event*) {
+    touchPoint = convertTouchToNodeSpace(touch);
+    if (draggedNode) draggedNode->setPosition(touchPoint);
+}
+
+void SettingPanal::onTouchEnded(Touch* touch, Event*) {
+    touchPoint = convertTouchToNodeSpace(touch);
+    eng::log("point=%ld,%ld", std::lround(touchPoint.x), std::lround(touchPoint.y));
+}

@@ -1,0 +1,70 @@
+#include "minigames/shell/MiniGameLavelScreen.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/core/Scene.h"
+
+#include "core/GameGlobals.h"
+#include "core/NativeInterface.h"
+
+using namespace eng;
+
+Scene* MiniGameLavelScreen::createScene() {
+    Scene* scene = Scene::create();
+    if (MiniGameLavelScreen* layer = MiniGameLavelScreen::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool MiniGameLavelScreen::init() {
+    if (!Layer::init()) return false;
+    setName("minigameLavelScreen");
+
+    InLevelScreen = false;
+    IsFromLevelScreen = true;
+    FlagMiniGame = true;
+    AudioEngine::getInstance().playBackgroundMusic("minigame_bg.mp3", true);
+    NativeInterface::ShowAdBanner(true);
+
+    auto* home = MenuItemImage::create("Setting_btn_home.png", "Setting_btn_home.png",
+                                       [this](Ref* s) { buttonCoinCallback(s); });
+    home->setPosition(Vec2(60 - 2 * I5Width, 723));
+    home->setTag(kHomeTag);
+    Menu* menu = Menu::createWithItem(home);
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, 100);
+    return true;
+}
+
+void MiniGameLavelScreen::buttonCoinCallback(Ref* sender) {
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item) return;
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.playEffect("btn.mp3");
+    FlagMiniGame = false;
+    if (item->getTag() != kHomeTag) return;
+
+    const bool tvOn = CountTv != 0 && CountTv != 10;
+    const std::string dance = "dance" + std::to_string(CountTv) + ".mp3";
+    if (WhichLavel >= 1 && WhichLavel <= 4) {
+        if (tvOn) {
+            audio.playBackgroundMusic(dance, true);
+        } else {
+            audio.stopBackgroundMusic();
+            audio.playBackgroundMusic("bathroom_bg.mp3", true);
+        }
+    } else if (WhichLavel == 6) {
+        if (tvOn) {
+            audio.playBackgroundMusic(dance, true);
+        } else if (IsNightView) {
+            audio.stopBackgroundMusic();
+            audio.playBackgroundMusic("night_bg.mp3", true);
+        } else {
+            audio.stopBackgroundMusic();
+            audio.playBackgroundMusic("morning_bg.mp3", true);
+            audio.playBackgroundMusic("morning_birds.mp3", true);
+        }
+    }
+    isFountanSoundOn = false;
+    Director::getInstance()->popScene();
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include "EngineFixture.h"
+#include "core/GameGlobals.h"
+#include "core/GameHelpers.h"
+#include "engine/core/Layer.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/skeleton/SkeletonBuilder.h"
+#include "engine/textures/TextureCache.h"
+
+using namespace eng;
+using namespace testing_support;
+
+namespace {
+
+class GameHelpers : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resetGameGlobals();
+        runEmptyScene();
+        layer = Layer::create();
+        Director::getInstance()->getRunningScene()->addChild(layer);
+    }
+
+    // A cat with two animations built in code; the node is added to the layer.
+    SkeletonAnimation* makeSkeleton() {
+        SkeletonBuilder b;
+        b.bone("root");
+        b.animation("idle", 1.0f);
+        b.animation("walk", 0.5f);
+        b.animation("jump", 0.3f);
+        b.animation("jump", 0.9f);  // a second of the name: the first counts
+        SkeletonAnimation* s = SkeletonAnimation::createWithData(b.build(), true);
+        layer->addChild(s);
+        return s;
+    }
+
+    Layer* layer = nullptr;
+};
+
+TEST_F(GameHelpers, PressBounceEndsAtFullScaleAfterTwelveFramesFromAnyScale) {
+    for (float start : {0.0f, 0.5f, 1.3f}) {
+        SCOPED_TRACE(start);
+        Node* n = Node::create();
+        layer->addChild(n);
+        n->setScale(start);
+        ScaleInOutEffectOnce(n);
+        step(1);  // the start step (t = 0)
+        step(6);
+        EXPECT_FLOAT_EQ(n->getScaleX(), 0.9f);
+        step(5);
+        EXPECT_LT(n->getScaleX(), 1.0f);
+        step(1);  // 0.2 s after the start step
+        EXPECT_FLOAT_EQ(n->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(n->getScaleY(), 1.0f);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(GameHelpers, TapEffectCarriesItsTagAndSettlesAtOne) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    TapEffect(n);
+    ASSERT_NE(n->getActionByTag(kTapEffectTag), nullptr);
+    step(1 + 24);
+    EXPECT_FLOAT_EQ(n->getScale(), 1.0f);
+    EXPECT_EQ(n->getActionByTag(kTapEffectTag), nullptr);
+}
+
+TEST_F(GameHelpers, SpritesArePlacedTaggedAndFoundAtOnce) {
+    struct Case {
+        bool withAnchor;
+        Vec2 anchor;
+    };
+    const Case cases[] = {{false, Vec2(0.5f, 0.5f)}, {true, Vec2(0, 1)}};
+    int tag = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withAnchor);
+        ++tag;
+        Sprite* s = c.withAnchor ? createSprite(layer, "pic.png", Vec2(100, 200), c.anchor, tag, 7)
+                                 : createSprite(layer, "pic.png", Vec2(100, 200), tag, 7);
+        EXPECT_EQ(layer->getChildByTag(tag), s);
+        EXPECT_EQ(s->getParent(), layer);
+        EXPECT_EQ(s->getLocalZOrder(), 7);
+        EXPECT_EQ(s->getPosition(), Vec2(100, 200));
+        EXPECT_EQ(s->getAnchorPoint(), c.anchor);
+        EXPECT_EQ(s->getFileName(), "pic.png");
+    }
+}
+
+TEST_F(GameHelpers, TtfLabelIsSizedByItsTextLeftTopAndColoured) {
+    Label* l = createLabelWithTTF(layer, "1234", "Amaranth-Regular.otf", Vec2(30, 40), 35, Color3B::YELLOW, 3, 101);
+    EXPECT_EQ(layer->getChildByTag(3), l);
+    EXPECT_EQ(l->getLocalZOrder(), 101);
+    EXPECT_EQ(l->getString(), "1234");
+    EXPECT_EQ(l->getLabelType(), Label::Type::TTF);
+    EXPECT_EQ(l->getFontFile(), "Amaranth-Regular.otf");
+    EXPECT_FLOAT_EQ(l->getFontSize(), 35);
+    EXPECT_EQ(l->getHorizontalAlignment(), TextHAlignment::LEFT);
+    EXPECT_EQ(l->getVerticalAlignment(), TextVAlignment::TOP);
+    EXPECT_EQ(l->getDimensions(), Size::ZERO);
+    EXPECT_EQ(l->getColor(), Color3B::YELLOW);
+    EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(l->getScaleY(), 1.0f);
+    EXPECT_EQ(l->getPosition(), Vec2(30, 40));
+}
+
+TEST_F(GameHelpers, ParticleFlagsDecideEmissionAndSelfRemoval) {
+    struct Case {
+        bool stopNow, autoRemove;
+        bool activeAfter, stillThereAfter;
+    };
+    const Case cases[] = {
+        {true, true, false, false},   // nothing out yet, so it is finished at once
+        {true, false, false, true},
+        {false, true, true, true},    // endless emitter never finishes
+        {false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop=" << c.stopNow << " remove=" << c.autoRemove);
+        ParticleSystemQuad* p = AddParticle(layer, "particles/endless.plist", Vec2(5, 6), c.stopNow, c.autoRemove, 4);
+        ASSERT_NE(p, nullptr);
+        p->retain();
+        EXPECT_EQ(p->getParent(), layer);
+        EXPECT_EQ(p->getLocalZOrder(), 4);
+        EXPECT_EQ(p->getPosition(), Vec2(5, 6));
+        EXPECT_EQ(p->isAutoRemoveOnFinish(), c.autoRemove);
+        EXPECT_EQ(p->isActive(), !c.stopNow);
+        step(10);
+        EXPECT_EQ(p->isActive(), c.activeAfter);
+        EXPECT_EQ(p->getParent() == layer, c.stillThereAfter);
+        if (!c.stopNow) EXPECT_GT(p->getParticleCount(), 0);
+        else EXPECT_EQ(p->getParticleCount(), 0);
+        p->removeFromParent();
+        p->release();
+    }
+}
+
+TEST_F(GameHelpers, RunningAnimationIsTheCurrentEntryOfTrackZeroOnly) {
+    SkeletonAnimation* cat = makeSkeleton();
+    EXPECT_FALSE(CompareRunningAnimation(cat, "idle"));  // empty track
+    cat->setAnimation(1, "walk", true);
+    EXPECT_FALSE(CompareRunningAnimation(cat, "walk"));  // another track
+
+    cat->setAnimation(0, "idle", false);
+    cat->addAnimation(0, "walk", true, 0);
+    const struct {
+        const char* name;
+        bool expected;
+    } asked[] = {{"idle", true}, {"walk", false}, {"Idle", false}, {"idl", false}, {"", false}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(CompareRunningAnimation(cat, a.name), a.expected);
+    }
+
+    step(61);  // idle (1 s) has ended; walk took over
+    EXPECT_TRUE(CompareRunningAnimation(cat, "walk"));
+    EXPECT_FALSE(CompareRunningAnimation(cat, "idle"));
+    EXPECT_FALSE(CompareRunningAnimation(nullptr, "walk"));
+}
+
+TEST_F(GameHelpers, DurationIsLookedUpByNameNotByWhatPlays) {
+    SkeletonAnimation* cat = makeSkeleton();
+    cat->setAnimation(0, "walk", true);
+    const struct {
+        const char* name;
+        float seconds;
+    } cases[] = {{"idle", 1.0f}, {"walk", 0.5f}, {"jump", 0.3f}, {"run", 0.0f}, {"WALK", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(GetAnimationDuration(cat, c.name), c.seconds);
+    }
+}
+
+TEST_F(GameHelpers, BoxBodyMatchesItsPictureAtThirtyTwoPointsAMetre) {
+    PictureSizes::getInstance().set("runner.png", 64, 32);
+    b2World world(b2Vec2(0, -10));
+    b2Body* body = AddBox(&world, layer, "runner.png", Vec2(64, 96));
+    ASSERT_NE(body, nullptr);
+
+    auto* sprite = reinterpret_cast<Sprite*>(body->GetUserData().pointer);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getParent(), layer);
+    EXPECT_EQ(sprite->getLocalZOrder(), 10);
+    EXPECT_EQ(sprite->getTag(), Node::INVALID_TAG);
+
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(body->IsBullet());
+    EXPECT_TRUE(body->IsAwake());
+    EXPECT_TRUE(body->IsSleepingAllowed());
+    EXPECT_FLOAT_EQ(body->GetPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(body->GetPosition().y, 3.0f);
+    EXPECT_FLOAT_EQ(body->GetMass(), 1.0f);  // density 0: Box2D's unit mass
+
+    b2Fixture* f = body->GetFixtureList();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetNext(), nullptr);
+    EXPECT_FLOAT_EQ(f->GetFriction(), 0.2f);
+    EXPECT_FLOAT_EQ(f->GetRestitution(), 0.0f);
+    EXPECT_FLOAT_EQ(f->GetDensity(), 0.0f);
+    EXPECT_EQ(f->GetFilterData().categoryBits, 1);
+    EXPECT_EQ(f->GetFilterData().maskBits, 0xFFFF);
+    EXPECT_EQ(f->GetFilterData().groupIndex, 0);
+    b2AABB box = f->GetAABB(0);
+    EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 2.0f, 0.05f);  // 64 pt wide
+    EXPECT_NEAR(box.upperBound.y - box.lowerBound.y, 1.0f, 0.05f);  // 32 pt high
+}
+
+}  // namespace

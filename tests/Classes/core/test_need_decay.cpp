@@ -1,0 +1,229 @@
+// Need decay while a panel runs, the catch-up after time away, and need
+// changes through the panel's bars.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/actions/ProgressActions.h"
+#include "engine/core/Scene.h"
+
+#include "core/GameGlobals.h"
+#include "core/NativeInterface.h"
+#include "core/SettingPanal.h"
+
+using namespace eng;
+using testing_support::EngineFixture;
+
+namespace {
+
+constexpr std::time_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+std::string needKey(int n) { return "progressStatusOfLavel" + std::to_string(n); }
+
+class NeedDecay : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resetGameGlobals();
+        isIphone = true;
+        I5Width = 44;
+        WallClock::getInstance().setFixed(kNow);
+    }
+
+    void setNeeds(const int (&v)[4]) {
+        auto& store = UserDefault::getInstance();
+        for (int n = 1; n <= 4; ++n) store.setIntegerForKey(needKey(n), v[n - 1]);
+        store.flush();
+    }
+
+    void expectNeeds(const int (&v)[4], const char* what) {
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(NativeInterface::GetProgress(n), v[n - 1]) << what << " need " << n;
+    }
+
+    // The moment the app went away, as the background handler stores it.
+    void storeAwayTime(std::time_t t) {
+        std::tm tm = WallClock::getInstance().localtime(t);
+        auto& store = UserDefault::getInstance();
+        store.setIntegerForKey("yearForLife", tm.tm_year + 1900);
+        store.setIntegerForKey("monthForLife", tm.tm_mon + 1);
+        store.setIntegerForKey("dayForLife", tm.tm_mday);
+        store.setIntegerForKey("hourForLife", tm.tm_hour);
+        store.setIntegerForKey("minutesForLife", tm.tm_min);
+        store.setIntegerForKey("secondsForLife", tm.tm_sec);
+        store.flush();
+    }
+
+    // A scene with `count` panels on one layer; the first frame runs.
+    SettingPanal* runPanels(int count = 1) {
+        Scene* scene = Scene::create();
+        Layer* room = Layer::create();
+        scene->addChild(room);
+        SettingPanal* first = nullptr;
+        for (int i = 0; i < count; ++i) {
+            SettingPanal* panel = SettingPanal::create();
+            room->addChild(panel, 1000);
+            if (!first) first = panel;
+        }
+        runScene(scene);
+        return first;
+    }
+};
+
+struct CountCase {
+    const char* name;
+    bool returning;  // "isInBackground" set: the first frame is the catch-up
+    bool sleeping;
+    int panels;
+    int health, sleep;  // after the first decay step
+};
+
+TEST_F(NeedDecay, DecayFiresOnThe1800thCountedFrameOfEachPanel) {
+    const CountCase cases[] = {
+        {"fresh panel", false, false, 1, 49, 59},
+        {"catch-up frame not counted", true, false, 1, 49, 59},
+        {"sleeping cat gains sleep", false, true, 1, 49, 62},
+        {"two panels decay twice", false, false, 2, 48, 58},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        setNeeds({50, 50, 50, 60});
+        auto& store = UserDefault::getInstance();
+        store.setBoolForKey("IsCatSleeping", c.sleeping);
+        if (c.returning) {
+            storeAwayTime(kNow);  // k = 0: the catch-up changes nothing
+            store.setBoolForKey("isInBackground", true);
+        }
+        store.flush();
+
+        SettingPanal* panel = runPanels(c.panels);
+        // 1799 counted frames: nothing yet.
+        step(c.returning ? 1799 : 1798);
+        EXPECT_EQ(NativeInterface::GetProgress(1), 50);
+        EXPECT_EQ(panel->frameCounter, 1799);
+        step(1);
+        EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
+        EXPECT_EQ(NativeInterface::GetProgress(2), c.health);
+        EXPECT_EQ(NativeInterface::GetProgress(3), c.health);
+        EXPECT_EQ(NativeInterface::GetProgress(4), c.sleep);
+        EXPECT_EQ(panel->frameCounter, 0);
+        EXPECT_FALSE(store.getBoolForKey("isInBackground"));
+        // The next step comes 1800 frames later again.
+        step(1799);
+        EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
+        step(1);
+        EXPECT_EQ(NativeInterface::GetProgress(1), 2 * c.health - 50);
+    }
+}
+
+struct AwayCase {
+    const char* name;
+    long long awaySeconds;  // present minus the stored time
+    bool sleeping;
+    int before[4];
+    int after[4];
+};
+
+TEST_F(NeedDecay, CatchUpAppliesWholeHalfHoursOnce) {
+    const AwayCase cases[] = {
+        {"29 min: nothing", 29 * 60, false, {50, 40, 30, 60}, {50, 40, 30, 60}},
+        {"59 min: one step", 59 * 60, false, {50, 40, 30, 60}, {49, 39, 29, 59}},
+        {"k=45 awake, sleep floor", 45 * 1800, false, {50, 46, 45, 40}, {5, 1, 0, 50}},
+        {"k=45 awake, truncated", 45 * 1800 + 1799, false, {100, 0, 90, 60}, {55, 0, 45, 15}},
+        {"k=45 asleep", 45 * 1800, true, {50, 50, 50, 90}, {5, 5, 5, 100}},
+        {"health 10, k=10", 10 * 1800, false, {10, 11, 100, 50}, {0, 1, 90, 40}},
+        {"clock set back, awake", -(3 * 1800 + 900), false, {50, 99, 0, 40}, {53, 100, 3, 43}},
+        {"clock set back, asleep", -(3 * 1800 + 900), true, {50, 99, 0, 40}, {53, 100, 3, 37}},
+    };
+    for (const AwayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        setNeeds(c.before);
+        storeAwayTime(kNow - static_cast<std::time_t>(c.awaySeconds));
+        auto& store = UserDefault::getInstance();
+        store.setBoolForKey("IsCatSleeping", c.sleeping);
+        store.setBoolForKey("isInBackground", true);
+        store.flush();
+
+        SettingPanal* panel = runPanels();
+        expectNeeds(c.after, c.name);
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_FLOAT_EQ(panel->bars[n]->getPercentage(), static_cast<float>(c.after[n - 1]));
+            // Flushed: a new process sees it.
+            EXPECT_EQ(store.persistedValue(needKey(n)).value_or(""), std::to_string(c.after[n - 1]));
+        }
+        EXPECT_FALSE(store.getBoolForKey("isInBackground"));
+        EXPECT_FALSE(store.hasPending("isInBackground"));
+        EXPECT_EQ(panel->frameCounter, 0);
+
+        // Once per return: later frames only count.
+        setNeeds(c.after);
+        step(10);
+        expectNeeds(c.after, "after the catch-up");
+    }
+}
+
+TEST_F(NeedDecay, FirstLaunchWithNoStoredTimeGivesTheFirstRunValues) {
+    // Start-up has set "isInBackground", the six time keys were never written.
+    setNeeds({80, 70, 60, 90});
+    UserDefault::getInstance().setBoolForKey("isInBackground", true);
+    UserDefault::getInstance().flush();
+    runPanels();
+    expectNeeds({0, 0, 0, 50}, "first launch");
+}
+
+TEST_F(NeedDecay, NeedChangesAnimateTheBarFromTheStoredValue) {
+    setNeeds({50, 50, 98, 50});
+    SettingPanal* panel = runPanels();
+    ProgressTimer* bar = panel->bars[3];
+    bar->setPercentage(10);  // what the bar shows does not matter
+
+    panel->IncreaseProgress(3, 5);
+    EXPECT_EQ(NativeInterface::GetProgress(3), 100);
+    EXPECT_EQ(UserDefault::getInstance().persistedValue(needKey(3)).value_or(""), "100");
+    auto* anim = dynamic_cast<ProgressFromTo*>(bar->getActionByTag(Action::INVALID_TAG));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NEAR(anim->getDuration(), 0.02, 1e-6);
+    step(4);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    EXPECT_EQ(bar->getNumberOfRunningActions(), 0u);
+
+    // Clamped both ways; the full range takes a second.
+    panel->DecreaseProgress(3, 250);
+    EXPECT_EQ(panel->GetProgress(3), 0);
+    anim = dynamic_cast<ProgressFromTo*>(bar->getActionByTag(Action::INVALID_TAG));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NEAR(anim->getDuration(), 1.0, 1e-6);
+    panel->IncreaseProgress(1, -70);
+    EXPECT_EQ(panel->GetProgress(1), 0);
+}
+
+TEST_F(NeedDecay, MiniGameBonusIsPaidOnceByTheNextPanelFrame) {
+    setNeeds({50, 50, 98, 50});
+    isMiniGamePlay = true;
+    SettingPanal* panel = runPanels(2);  // the second panel must not pay again
+    EXPECT_FALSE(isMiniGamePlay);
+    EXPECT_EQ(NativeInterface::GetProgress(3), 100);
+    step(3);
+    EXPECT_FLOAT_EQ(panel->bars[3]->getPercentage(), 100);
+
+    setNeeds({50, 50, 40, 50});
+    step(5);
+    EXPECT_EQ(NativeInterface::GetProgress(3), 40);
+}
+
+TEST(SecondsBetween, ReadsBothDatesAsLocalStandardTime) {
+    // TZ=UTC in the test run; the dates span a month end, a leap day and a year end.
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2026, 1, 31, 23, 59, 30, 2026, 2, 1, 0, 0, 30), 60);
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2024, 2, 28, 0, 0, 0, 2024, 3, 1, 0, 0, 0), 2 * 86400);
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2025, 12, 31, 12, 0, 0, 2026, 1, 1, 0, 0, 0), 12 * 3600);
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2026, 1, 1, 0, 0, 0, 2025, 1, 1, 0, 0, 0), -365 * 86400);
+    // Wider than 32 bits.
+    EXPECT_GT(SettingPanal::calculate_seconds_between(1, 1, 1, 0, 0, 0, 2100, 1, 1, 0, 0, 0), 1LL << 32);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The status panel as the player meets it: layout state, the ten buttons,
+// the popup guard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/core/Scene.h"
+
+#include "core/GameGlobals.h"
+#include "core/GameSettings.h"
+#include "core/SettingPanal.h"
+#include "core/SoundSetting.h"
+#include "home/BathRoom.h"
+#include "home/BedRoomView.h"
+#include "home/KitchenRoom.h"
+#include "home/LivingroomView.h"
+#include "minigames/shell/MiniGameLavelScreen.h"
+#include "shop/MainShopScreen.h"
+#include "town/LavelScreen.h"
+
+using namespace eng;
+using testing_support::EngineFixture;
+using testing_support::findFirst;
+
+namespace {
+
+class Panel : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resetGameGlobals();
+        GameSettings::reset();
+        isIphone = true;
+        I5Width = 44;
+    }
+
+    void setNeed(int n, int v) {
+        UserDefault::getInstance().setIntegerForKey("progressStatusOfLavel" + std::to_string(n), v);
+        UserDefault::getInstance().flush();
+    }
+
+    SettingPanal* panel() { return findFirst<SettingPanal>(); }
+
+    // Centre of button `tag` in design points; need button 1 lies mostly
+    // left of the screen, so it is tapped at its visible edge.
+    static Vec2 buttonPoint(int tag) {
+        const float w2 = 2 * 44.0f;
+        static const float needX[] = {0, 58.167f, 132.834f, 207.5f, 282.167f};
+        if (tag == 1) return Vec2(1, 722.833f);
+        if (tag <= 4) return Vec2(needX[tag] - w2, 722.833f);
+        float x = 0;
+        switch (tag) {
+            case 10: x = 447.026f; break;
+            case 9: x = 521.026f; break;
+            case 5: x = 595.026f; break;
+            case 6: x = 668.766f; break;
+            case 7: x = 742.506f; break;
+            case 8: x = 816.246f; break;
+        }
+        return Vec2(x + w2, 726.804f);
+    }
+
+    void press(int tag) {
+        Vec2 p = buttonPoint(tag);
+        tap(p.x, p.y);
+        step(1);  // scene requests apply at the next frame start
+    }
+
+    int countSound(const std::string& line) {
+        auto s = sounds();
+        return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const std::string& t) {
+            return t.find(line) != std::string::npos;
+        }));
+    }
+    bool anyMusic() {
+        auto s = sounds();
+        return std::any_of(s.begin(), s.end(), [](const std::string& t) { return t.rfind("music", 0) == 0; });
+    }
+    bool called(const std::string& fragment) {
+        auto c = calls();
+        return std::any_of(c.begin(), c.end(), [&](const std::string& t) { return t.find(fragment) != std::string::npos; });
+    }
+};
+
+TEST_F(Panel, OwnScreenMarksItsNeedAndDisablesItsButton) {
+    struct Case {
+        const char* name;
+        Scene* (*make)();
+        int level;
+    };
+    const Case cases[] = {
+        {"bathroom", &BathRoom::createScene, 1},   {"kitchen", &KitchenRoom::createScene, 2},
+        {"living room", &LivingroomView::createScene, 3}, {"bedroom", &BedRoomView::createScene, 4},
+        {"town map", &LavelScreen::createScene, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runScene(c.make());
+        SettingPanal* p = panel();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(WhichLavel, c.level);
+        EXPECT_EQ(p->getLocalZOrder(), 1000);
+        for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(p->markers[n]->getScale(), n == c.level ? 1.0f : 0.0f);
+        for (int tag = 1; tag <= 10; ++tag) EXPECT_EQ(p->buttons[tag]->isEnabled(), tag != c.level) << tag;
+    }
+    EXPECT_NE(testing_support::findByName("lavelScreen"), nullptr);
+
+    // The disabled button ignores the press altogether.
+    runScene(LivingroomView::createScene());
+    Scene* before = Director::getInstance()->getRunningScene();
+    size_t soundsBefore = sounds().size();
+    press(3);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), before);
+    EXPECT_EQ(sounds().size(), soundsBefore);
+}
+
+TEST_F(Panel, WarningShowsBelowThirty) {
+    setNeed(1, 29);
+    setNeed(2, 30);
+    setNeed(3, 0);
+    setNeed(4, 100);
+    runScene(LivingroomView::createScene());
+    SettingPanal* p = panel();
+    EXPECT_TRUE(p->warnings[0]->isVisible());
+    EXPECT_FALSE(p->warnings[1]->isVisible());
+    EXPECT_TRUE(p->warnings[2]->isVisible());
+    EXPECT_FALSE(p->warnings[3]->isVisible());
+    // The per-frame step follows the bar.
+    p->bars[2]->setPercentage(29.5f);
+    step(1);
+    EXPECT_TRUE(p->warnings[1]->isVisible());
+}
+
+TEST_F(Panel, NeedButtonsReplaceTheSceneWithTheirRoom) {
+    struct Case {
+        int tag;
+        int countTv;
+        bool bathroomMusic;
+    };
+    const Case cases[] = {{1, 0, true}, {2, 10, true}, {3, 3, false}, {4, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        TearDown();
+        SetUp();
+        CountTv = c.countTv;
+        FountainSound = 7;
+        runScene(LavelScreen::createScene());
+        InLevelScreen = true;
+        press(c.tag);
+        Node* scene = Director::getInstance()->getRunningScene();
+        bool right = c.tag == 1   ? findFirst<BathRoom>(scene) != nullptr
+                     : c.tag == 2 ? findFirst<KitchenRoom>(scene) != nullptr
+                     : c.tag == 3 ? findFirst<LivingroomView>(scene) != nullptr
+                                  : findFirst<BedRoomView>(scene) != nullptr;
+        EXPECT_TRUE(right);
+        EXPECT_EQ(findFirst<LavelScreen>(scene), nullptr);
+        EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
+        EXPECT_EQ(WhichLavel, c.tag);
+        EXPECT_FALSE(InLevelScreen);
+        EXPECT_EQ(countSound("effect stop 7"), 1);
+        EXPECT_EQ(countSound("btn.mp3"), 1);
+        EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), c.bathroomMusic ? 1 : 0);
+        EXPECT_EQ(anyMusic(), c.bathroomMusic);
+    }
+}
+
+TEST_F(Panel, MapButtonReplacesTheSceneWithoutTouchingTheMusic) {
+    runScene(KitchenRoom::createScene());
+    press(6);
+    EXPECT_NE(findFirst<LavelScreen>(), nullptr);
+    EXPECT_EQ(findFirst<KitchenRoom>(), nullptr);
+    EXPECT_EQ(WhichLavel, 6);
+    EXPECT_TRUE(InLevelScreen);
+    EXPECT_FALSE(anyMusic());
+}
+
+TEST_F(Panel, GameButtonPushesTheMenuAndItsHomePopsBack) {
+    runScene(BathRoom::createScene());
+    Scene* room = Director::getInstance()->getRunningScene();
+    SettingPanal* p = panel();
+    InLevelScreen = true;
+    press(5);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
+    auto* menu = findFirst<MiniGameLavelScreen>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getName(), "minigameLavelScreen");
+    EXPECT_TRUE(isFountanSoundOn);
+    EXPECT_FALSE(InLevelScreen);
+    EXPECT_TRUE(IsFromLevelScreen);
+    EXPECT_TRUE(FlagMiniGame);
+    EXPECT_EQ(countSound("music play minigame_bg.mp3 loop=1"), 1);
+    EXPECT_TRUE(called("ads showBanner"));
+    // The room's marker was hidden by the press and stays so on return.
+    EXPECT_FLOAT_EQ(p->markers[1]->getScale(), 0.0f);
+
+    menu->buttonCoinCallback(testing_support::findByTag(MiniGameLavelScreen::kHomeTag, menu));
+    step(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), room);
+    EXPECT_FALSE(isFountanSoundOn);
+    EXPECT_FALSE(FlagMiniGame);
+    EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), 1);
+    EXPECT_FLOAT_EQ(p->markers[1]->getScale(), 0.0f);
+}
+
+TEST_F(Panel, SettingsButtonPushesTheSoundSettings) {
+    runScene(LivingroomView::createScene());
+    press(7);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_NE(findFirst<SoundSetting>(), nullptr);
+    EXPECT_TRUE(isFountanSoundOn);
+}
+
+TEST_F(Panel, ShopButtonOpensTheWardrobeFrameOnThePanel) {
+    runScene(BathRoom::createScene());
+    SettingPanal* p = panel();
+    press(8);
+    auto* shop = dynamic_cast<MainShopScreen*>(p->getChildByTag(5000));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getLocalZOrder(), 1000);
+    EXPECT_EQ(shop->cameFrom, -1);
+    EXPECT_TRUE(PlayExpressionSound);
+    EXPECT_TRUE(isFountanSoundOn);
+    Node* page = shop->getChildByTag(5000);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getLocalZOrder(), 5000);
+    EXPECT_LT(page->getPositionX(), 0.0f);
+    step(40);
+    EXPECT_FLOAT_EQ(page->getPositionX(), 0.0f);
+
+    // Any panel button is dead while the frame is open.
+    size_t soundsBefore = sounds().size();
+    press(6);
+    press(10);
+    EXPECT_EQ(sounds().size(), soundsBefore);
+    EXPECT_NE(findFirst<BathRoom>(), nullptr);
+    EXPECT_FALSE(called("rating show"));
+
+    // Closing gives the input back and restores the room's music.
+    shop->buttonAction(testing_support::findByTag(0, shop));
+    step(1);
+    EXPECT_EQ(p->getChildByTag(5000), nullptr);
+    EXPECT_FALSE(PlayExpressionSound);
+    EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), 1);
+    press(10);
+    EXPECT_TRUE(called("rating show true"));
+}
+
+TEST_F(Panel, PopupOnTheScreenBelowBlocksThePanel) {
+    runScene(KitchenRoom::createScene());
+    auto* room = findFirst<KitchenRoom>();
+    room->addChild(Layer::create(), 5000, 5000);
+    size_t soundsBefore = sounds().size();
+    press(6);
+    press(9);
+    EXPECT_EQ(sounds().size(), soundsBefore);
+    EXPECT_NE(findFirst<KitchenRoom>(), nullptr);
+    EXPECT_FALSE(called("OpenURL"));
+}
+
+TEST_F(Panel, StoreAndRatingButtons) {
+    GameSettings::setStoreSearchLink("market://search?q=pub:Elsewhere");
+    runScene(LivingroomView::createScene());
+    press(9);
+    EXPECT_TRUE(called("host call OpenURL (Ljava/lang/String;)V market://search?q=pub:Elsewhere"));
+    EXPECT_TRUE(isFountanSoundOn);
+    EXPECT_EQ(countSound("effect play btn.mp3"), 2);
+    EXPECT_EQ(countSound("effect stopAll"), 2);
+
+    GameSettings::reset();
+    press(9);
+    EXPECT_TRUE(called(std::string("OpenURL (Ljava/lang/String;)V ") + GameSettings::kDefaultStoreSearchLink));
+
+    press(10);
+    EXPECT_TRUE(called("rating show true"));
+    EXPECT_EQ(countSound("effect play btn.mp3"), 6);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
+}
+
+TEST_F(Panel, CoinLabelFollowsTheBalance) {
+    UserDefault::getInstance().setIntegerForKey("TotaleCoins", 100);
+    runScene(LavelScreen::createScene());
+    SettingPanal* p = panel();
+    EXPECT_EQ(p->coinLabel->getString(), "100");
+    UserDefault::getInstance().setIntegerForKey("TotaleCoins", -25);  // no floor
+    step(1);
+    EXPECT_EQ(p->coinLabel->getString(), "-25");
+    EXPECT_EQ(p->coinLabel->getParent(), p->coinBox);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Drives the real executable through its script interface, as a player's
+// script or a later test would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct HostRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class HeadlessHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::mt19937_64 r(std::random_device{}());
+        dir = std::filesystem::temp_directory_path() / ("zb-host-" + std::to_string(r()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    HostRun run(const std::string& script, const std::string& extraArgs = "") {
+        auto scriptFile = dir / "script.txt";
+        std::ofstream(scriptFile) << script;
+        auto errFile = dir / "stderr.txt";
+        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC '") + ZB_HOST_EXE +
+                          "' --headless --data '" + (dir / "data").string() + "' --script '" + scriptFile.string() +
+                          "' " + extraArgs + " 2>'" + errFile.string() + "'";
+        HostRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream e(errFile);
+        r.err.assign(std::istreambuf_iterator<char>(e), {});
+        return r;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HeadlessHostTest, SettingsRoundTripInTheirPrintedForms) {
+    HostRun r = run(
+        "# comments and blank lines are ignored\n\n"
+        "set Coins int 120\nget Coins\n"
+        "set Flag bool true\nget Flag\n"
+        "set Ratio double 0.1\nget Ratio\n"
+        "set Name string a b # c\nget Name\n"
+        "get Never\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Coins=120\nFlag=true\nRatio=0.1\nName=a b\nNever=(unset)\n");
+}
+
+TEST_F(HeadlessHostTest, FlushedSettingsSurviveTheNextRun) {
+    ASSERT_EQ(run("set Kept int 7\n").status, 0);
+    HostRun r = run("get Kept\n");
+    EXPECT_EQ(r.out, "Kept=7\n");
+}
+
+TEST_F(HeadlessHostTest, TreeDescribesTheRunningScene) {
+    HostRun r = run("frames 2\ntree\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    std::string first = r.out.substr(0, r.out.find('\n'));
+    for (const char* field : {"name=\"", " tag=", " z=", " pos=(", " world=(", " size=(", " scale=(", " rot=",
+                              " visible=", " opacity="})
+        EXPECT_NE(first.find(field), std::string::npos) << field << " in " << first;
+}
+
+TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
+    struct Case { const char* script; const char* args; const char* named; };
+    const Case cases[] = {
+        {"frames 1\njump 3\nget X\n", "", "jump"},
+        {"frames x\n", "", "frames"},
+        {"tap 10\n", "", "tap"},
+        {"", "--bogus", "--bogus"},
+        {"", "--size 10by20", "--size"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = run(c.script, c.args);
+        EXPECT_EQ(r.status, 2) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("X="), std::string::npos) << "commands after the error must not run";
+    }
+}
+
+TEST_F(HeadlessHostTest, FramesOptionCapsTheRun) {
+    HostRun r = run("frames 5\nget A\nframes 100\nget B\n", "--frames 10");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "A=(unset)\n");
+}
+
+}  // namespace
