@@ -36,20 +36,24 @@ FShake* FShake::clone() const { return actionWithDuration(static_cast<float>(_du
 void FShake::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _lastX = _lastY = 0;
+    if (target) _base = _placed = target->getPosition();
 }
 
 void FShake::update(float) {
     if (!_target) return;
+    // Whatever else moved the target since the last step carries over.
+    _base += _target->getPosition() - _placed;
     const float x = randomIn(-_strengthX, _strengthX);
     const float y = randomIn(-_strengthY, _strengthY);
-    _target->setPosition(_target->getPosition() + Vec2(x - _lastX, y - _lastY));
+    _placed = _base + Vec2(x, y);
+    _target->setPosition(_placed);
     _lastX = x;
     _lastY = y;
 }
 
 void FShake::stop() {
     if (_target) {
-        _target->setPosition(_target->getPosition() - Vec2(_lastX, _lastY));
+        _target->setPosition(_base + (_target->getPosition() - _placed));
         _lastX = _lastY = 0;
     }
     ActionInterval::stop();

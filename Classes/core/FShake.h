@@ -3,6 +3,7 @@
 // previous one; on stop it takes the last offset back, so the target ends
 // where it was unless something else moved it meanwhile.
 #include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
 
 class FShake : public eng::ActionInterval {
 public:
@@ -18,4 +19,7 @@ public:
 private:
     float _lastX = 0, _lastY = 0;
     float _strengthX = 0, _strengthY = 0;
+    // The position without the offset, and the position last set: moving
+    // back to the base rather than subtracting keeps the end exact.
+    eng::Vec2 _base, _placed;
 };

@@ -165,6 +165,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     TopNo = store.getIntegerForKey("CatTop", 0);
     WhichCat = store.getIntegerForKey("WhichCat", 1);
     PupilsNo = store.getIntegerForKey("CatPupil", 1);
+    // The phone shop works on these; the cat itself reads the keys.
+    WhichMobile = store.getIntegerForKey("Mobile", 0);
+    WhichMusic = store.getIntegerForKey("Music", 0);
 
     // Every device gets the wide-screen layout.
     isIphone = true;

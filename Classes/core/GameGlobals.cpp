@@ -15,6 +15,8 @@ int32_t CoinCount = 0;
 int32_t WhichCat = 1;
 int32_t TopNo = 0;
 int32_t PupilsNo = 1;
+int32_t WhichMobile = 0;
+int32_t WhichMusic = 0;
 int32_t popUpNumber = 0;
 int32_t whichInjary = 0;
 bool IsTreatMentDone = false;
@@ -57,6 +59,7 @@ void resetGameGlobals() {
     WhichCat = 1;
     TopNo = 0;
     PupilsNo = 1;
+    WhichMobile = WhichMusic = 0;
     popUpNumber = whichInjary = 0;
     IsTreatMentDone = PlayExpressionSound = PlayExpressionSoundHospital = false;
     CountTv = 0;

@@ -20,6 +20,9 @@ extern int32_t CoinCount;
 extern int32_t WhichCat;   // initial 1
 extern int32_t TopNo;
 extern int32_t PupilsNo;   // initial 1
+// Selected phone and ringtone (1..5), as the phone shop last chose them.
+extern int32_t WhichMobile;
+extern int32_t WhichMusic;
 // Need hint: 0 none, 1 toilet, 2 food, 3 game, 4 sleep, 5 hospital.
 extern int32_t popUpNumber;
 // Ailment: 0 none, 1 teeth, 2 tail, 3 broken bones, 4 fever.

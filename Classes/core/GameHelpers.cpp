@@ -18,7 +18,7 @@ using namespace eng;
 namespace {
 
 Sprite* placeSprite(Node* parent, Sprite* sprite, int tag, int z) {
-    // Screens scaled as a whole must not pass that scale on a second time.
+    // Layer children start at scale 1; the screens scale them afterwards.
     if (dynamic_cast<Layer*>(parent)) sprite->setScale(1.0f);
     if (parent) parent->addChild(sprite, z);
     // After the add, so a search of the parent by tag finds it at once.

@@ -83,7 +83,7 @@ void MainShopScreen::addSubShop(int page) {
     if (page == 0) return;
     Node* parent = getParent();
     if (cameFrom == 0 && !(parent && parent->getName() == "lavelScreen")) cameFrom = page;
-    removeChildByTag(kPageTag);
+    if (Node* old = getChildByTag(kPageTag)) removeChild(old);
     if (page < 1 || page > 4) return;
     Layer* shop = Layer::create();
     shop->setPositionX(-1024);

@@ -61,8 +61,11 @@ struct CachedTex {
 };
 
 // RGBA rows (in memory order) into an ARGB texture, optionally tiled 2 x 2
-// for repeat wrapping.
-SDL_Texture* uploadRGBA(SDL_Renderer* r, const uint8_t* rgba, int w, int h, bool tileU, bool tileV, bool nearest) {
+// for repeat wrapping. `pad` adds a copy of the last column and row: SDL's
+// software triangles sample u * (width - 1), so with the pad u * width picks
+// the right texel and u = 1 still lands on the edge colour.
+SDL_Texture* uploadRGBA(SDL_Renderer* r, const uint8_t* rgba, int w, int h, bool tileU, bool tileV, bool nearest,
+                        bool pad) {
     if (w <= 0 || h <= 0) return nullptr;
     std::vector<uint32_t> argb(size_t(w) * h);
     for (size_t i = 0; i < argb.size(); ++i) {
@@ -70,17 +73,20 @@ SDL_Texture* uploadRGBA(SDL_Renderer* r, const uint8_t* rgba, int w, int h, bool
         argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
     int tw = tileU ? w * 2 : w, th = tileV ? h * 2 : h;
+    int pw = pad ? tw + 1 : tw, ph = pad ? th + 1 : th;
     std::vector<uint32_t> tiled;
     const uint32_t* data = argb.data();
-    if (tileU || tileV) {
-        tiled.resize(size_t(tw) * th);
-        for (int y = 0; y < th; ++y)
-            for (int x = 0; x < tw; ++x) tiled[size_t(y) * tw + x] = argb[size_t(y % h) * w + (x % w)];
+    if (tileU || tileV || pad) {
+        tiled.resize(size_t(pw) * ph);
+        for (int y = 0; y < ph; ++y) {
+            int sy = std::min(y, th - 1) % h;
+            for (int x = 0; x < pw; ++x) tiled[size_t(y) * pw + x] = argb[size_t(sy) * w + (std::min(x, tw - 1) % w)];
+        }
         data = tiled.data();
     }
-    SDL_Texture* t = SDL_CreateTexture(r, kPixelFormat, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_Texture* t = SDL_CreateTexture(r, kPixelFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, data, tw * 4);
+    SDL_UpdateTexture(t, nullptr, data, pw * 4);
     SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return t;
 }
@@ -91,6 +97,7 @@ struct SdlRenderBackend::Target {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // software targets only
     bool windowed = false;
+    bool padTextures = true;  // software rasteriser (see uploadRGBA)
     int width = 0, height = 0;
     // design (or target) space -> pixels
     float sx = 1, sy = 1;
@@ -161,7 +168,7 @@ struct SdlRenderBackend::Target {
         if (it == placeholders.end()) {
             PlaceholderImage img = makePlaceholderImage(name, w, h);
             CachedTex c;
-            c.tex = uploadRGBA(renderer, img.rgba.data(), img.width, img.height, false, false, false);
+            c.tex = uploadRGBA(renderer, img.rgba.data(), img.width, img.height, false, false, false, padTextures);
             c.w = img.width;
             c.h = img.height;
             it = placeholders.emplace(key, c).first;
@@ -188,8 +195,9 @@ struct SdlRenderBackend::Target {
             if (c.tex) SDL_DestroyTexture(c.tex);
             int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
             const auto& px = texture->getPixels();
-            c.tex = px.size() >= size_t(w) * h * 4 ? uploadRGBA(renderer, px.data(), w, h, tileU, tileV, nearest)
-                                                   : nullptr;
+            c.tex = px.size() >= size_t(w) * h * 4
+                        ? uploadRGBA(renderer, px.data(), w, h, tileU, tileV, nearest, padTextures)
+                        : nullptr;
             c.version = texture->getVersion();
             c.w = tileU ? w * 2 : w;
             c.h = tileV ? h * 2 : h;
@@ -203,7 +211,7 @@ struct SdlRenderBackend::Target {
     SDL_Texture* textTexture(const TextImage& img) {
         CachedTex& c = texts[img.id];
         if (!c.tex) {
-            c.tex = uploadRGBA(renderer, img.rgba.data(), img.width, img.height, false, false, false);
+            c.tex = uploadRGBA(renderer, img.rgba.data(), img.width, img.height, false, false, false, padTextures);
             c.w = img.width;
             c.h = img.height;
         }
@@ -517,6 +525,8 @@ bool SdlRenderBackend::initWithWindow(SDL_Window* window) {
         log("render: no renderer for the window: %s", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    t->padTextures = SDL_GetRendererInfo(t->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_GetRendererOutputSize(t->renderer, &t->width, &t->height);
     _screen = std::move(t);
     return true;

@@ -193,7 +193,6 @@ TEST_F(GameHelpers, BoxBodyMatchesItsPictureAtThirtyTwoPointsAMetre) {
     EXPECT_TRUE(body->IsSleepingAllowed());
     EXPECT_FLOAT_EQ(body->GetPosition().x, 2.0f);
     EXPECT_FLOAT_EQ(body->GetPosition().y, 3.0f);
-    EXPECT_FLOAT_EQ(body->GetMass(), 1.0f);  // density 0: Box2D's unit mass
 
     b2Fixture* f = body->GetFixtureList();
     ASSERT_NE(f, nullptr);

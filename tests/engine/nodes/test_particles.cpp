@@ -83,7 +83,9 @@ TEST_F(ParticleTest, AutoRemoveAfterDurationOrStop) {
         if (c.stopAtOnce) p->stopSystem();
         RefGuard keep(p);
         step(c.framesBefore);
-        if (c.framesBefore > 0) EXPECT_EQ(p->getParent(), root);
+        if (c.framesBefore > 0) {
+            EXPECT_EQ(p->getParent(), root);
+        }
         step(c.framesAfter);
         EXPECT_EQ(p->getParent(), nullptr);
         EXPECT_FALSE(p->isRunning());

@@ -93,11 +93,9 @@ TEST_F(SdlRenderTest, SpriteIsTintedAndDimmedByItsColourAndOpacity) {
 }
 
 TEST_F(SdlRenderTest, RotatedAndFlippedSpritesPutTheirCornersWhereTheTransformSays) {
-    // 16 x 8 picture: left half red, right half blue, drawn 40 x 20.
-    std::vector<RGBA> halves;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) halves.push_back(x < 8 ? RGBA{255, 0, 0, 255} : RGBA{0, 0, 255, 255});
-    Texture2D* tex = memoryTexture(16, 8, halves);
+    // 2 x 1 picture: left red, right blue, drawn 40 x 20 (each texel must
+    // cover its own half, also on the triangle path).
+    Texture2D* tex = memoryTexture(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}});
     RefGuard keep(tex);
     struct Case {
         float rotation;
@@ -110,7 +108,7 @@ TEST_F(SdlRenderTest, RotatedAndFlippedSpritesPutTheirCornersWhereTheTransformSa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
-        Sprite* s = add(tex, Vec2(500, 400), Vec2(2.5f, 2.5f));
+        Sprite* s = add(tex, Vec2(500, 400), Vec2(20, 20));
         s->setRotation(c.rotation);
         s->setFlippedX(c.flipX);
         frame();
