@@ -8,15 +8,24 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/Application.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/textures/TextureCache.h"
+#include "hosts/HeadlessRenderBackend.h"
 
 namespace host {
 
 HostSession::HostSession(HostOptions options) : _options(std::move(options)) {}
 
-HostSession::~HostSession() { shutdown(); }
+HostSession::~HostSession() {
+    shutdown();
+    if (_headlessBackend) {
+        auto* d = eng::Director::getInstance();
+        if (d->getRenderBackend() == _headlessBackend.get()) d->setRenderBackend(nullptr);
+        setHeadlessRenderBackend(nullptr);
+    }
+}
 
 bool HostSession::start() {
     resolveHostDefaults(_options);
@@ -41,7 +50,20 @@ bool HostSession::start() {
     if (_options.seedGiven) eng::RandomSource::getInstance().seed(_options.seed);
 
     eng::PhysicsWorld::installHooks();
+    // Rasterised label texts are the glyph cache that a purge empties.
+    eng::Director::setGlyphCachePurger([] { eng::TextRasterizer::getInstance().clear(); });
     eng::GLView::setDefaultFrameSize(_options.width, _options.height);
+
+    if (_options.headless) {
+        _headlessBackend = std::make_unique<HeadlessRenderBackend>();
+        if (_headlessBackend->init(_options.width, _options.height)) {
+            eng::Director::getInstance()->setRenderBackend(_headlessBackend.get());
+            setHeadlessRenderBackend(_headlessBackend.get());
+        } else {
+            eng::log("no off-screen renderer: screenshots and photos stay empty");
+            _headlessBackend.reset();
+        }
+    }
 
     _app = std::make_unique<GameApplication>();
     _app->initGLContextAttrs();

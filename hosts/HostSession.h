@@ -12,6 +12,8 @@ namespace eng { class Application; }
 
 namespace host {
 
+class HeadlessRenderBackend;
+
 class HostSession {
 public:
     explicit HostSession(HostOptions options);
@@ -39,6 +41,7 @@ public:
 
 private:
     HostOptions _options;
+    std::unique_ptr<HeadlessRenderBackend> _headlessBackend;
     std::unique_ptr<eng::Application> _app;
     long long _frames = 0;
     bool _shutDown = false;

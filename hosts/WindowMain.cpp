@@ -1,8 +1,13 @@
 #include "hosts/WindowMain.h"
 
 #include <cstdlib>
+#include <memory>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "hosts/WindowHost.h"
 
 namespace host {
 
@@ -13,9 +18,27 @@ bool displayAvailable() {
 }
 
 int runWindow(HostSession& session) {
-    eng::log("the window host is not available in this build; run with --headless");
-    session.shutdown();
-    return 1;
+    WindowHost window;
+    const auto& o = session.options();
+    if (!window.open("", o.width, o.height)) {
+        eng::log("no window could be opened");
+        session.shutdown();
+        return 1;
+    }
+    auto audio = std::make_shared<eng::SdlAudioBackend>();
+    if (audio->open()) eng::AudioEngine::getInstance().setBackend(audio);
+
+    window.setBackgroundCallback([&session] { session.enterBackground(); });
+    window.setForegroundCallback([&session] { session.enterForeground(); });
+    const long long cap = o.frames;
+    int status = window.run(
+        [&session, cap](float dt) {
+            session.runFrame(dt, true);
+            if (cap >= 0 && session.framesRun() >= cap) eng::Director::getInstance()->end();
+        },
+        [&session] { session.shutdown(); });
+    eng::AudioEngine::getInstance().setBackend(nullptr);
+    return status;
 }
 
 }  // namespace host

@@ -10,21 +10,6 @@ AddAnimation* AddAnimation::create(SkeletonAnimation* skeleton, const std::strin
     return autoreleased(a);
 }
 
-AddAnimation::~AddAnimation() {
-    if (_skeleton) _skeleton->release();
-}
-
-bool AddAnimation::init(SkeletonAnimation* skeleton, const std::string& name, bool loop, int32_t track) {
-    initWithDuration(0);
-    if (skeleton) skeleton->retain();
-    if (_skeleton) _skeleton->release();
-    _skeleton = skeleton;
-    _name = name;
-    _loop = loop;
-    _track = track;
-    return true;
-}
-
 AddAnimation* AddAnimation::clone() const { return create(_skeleton, _name, _loop, _track); }
 
 void AddAnimation::update(float) {

@@ -4,26 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "core/SkeletonTrackAction.h"
 
-namespace eng { class SkeletonAnimation; }
-
-class AddAnimation : public eng::ActionInterval {
+class AddAnimation : public SkeletonTrackAction {
 public:
-    static AddAnimation* create(eng::SkeletonAnimation* skeleton, const std::string& name, bool loop,
-                                int32_t track);
-    ~AddAnimation() override;
-    bool init(eng::SkeletonAnimation* skeleton, const std::string& name, bool loop, int32_t track);
-
+    static AddAnimation* create(eng::SkeletonAnimation* skeleton, const std::string& name, bool loop, int32_t track);
     AddAnimation* clone() const override;
     void update(float t) override;
-
-    eng::SkeletonAnimation* getSkeleton() const { return _skeleton; }
-    const std::string& getAnimationName() const { return _name; }
-
-private:
-    eng::SkeletonAnimation* _skeleton = nullptr;  // retained
-    std::string _name;
-    bool _loop = false;
-    int32_t _track = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 
 #include "core/GameGlobals.h"
+#include "core/HomeMusic.h"
 #include "home/BathRoom.h"
 #include "home/BedRoomView.h"
 #include "home/KitchenRoom.h"
@@ -16,10 +17,6 @@ using namespace eng;
 namespace {
 
 constexpr int kPageTag = 5000;
-
-bool tvOff() { return CountTv == 0 || CountTv == 10; }
-
-std::string danceTrack() { return "dance" + std::to_string(CountTv) + ".mp3"; }
 
 template <class Screen>
 void refreshLook(Screen* screen) {
@@ -44,26 +41,8 @@ void refreshKitchen(Node* node) {
 }
 
 void restoreMusic() {
-    AudioEngine& audio = AudioEngine::getInstance();
-    if (InLevelScreen) {
-        if (!tvOff()) {
-            audio.playBackgroundMusic(danceTrack(), true);
-        } else if (IsNightView) {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("night_bg.mp3", true);
-        } else {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("morning_bg.mp3", true);
-            audio.playBackgroundMusic("morning_birds.mp3", true);
-        }
-    } else if (WhichLavel >= 1 && WhichLavel <= 4) {
-        if (!tvOff()) {
-            audio.playBackgroundMusic(danceTrack(), true);
-        } else {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("bathroom_bg.mp3", true);
-        }
-    }
+    if (InLevelScreen) playTownMapMusic();
+    else if (WhichLavel >= 1 && WhichLavel <= 4) playRoomMusic();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 
 #include "core/GameGlobals.h"
+#include "core/HomeMusic.h"
 #include "core/NativeInterface.h"
 
 using namespace eng;
@@ -44,27 +45,8 @@ void MiniGameLavelScreen::buttonCoinCallback(Ref* sender) {
     FlagMiniGame = false;
     if (item->getTag() != kHomeTag) return;
 
-    const bool tvOn = CountTv != 0 && CountTv != 10;
-    const std::string dance = "dance" + std::to_string(CountTv) + ".mp3";
-    if (WhichLavel >= 1 && WhichLavel <= 4) {
-        if (tvOn) {
-            audio.playBackgroundMusic(dance, true);
-        } else {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("bathroom_bg.mp3", true);
-        }
-    } else if (WhichLavel == 6) {
-        if (tvOn) {
-            audio.playBackgroundMusic(dance, true);
-        } else if (IsNightView) {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("night_bg.mp3", true);
-        } else {
-            audio.stopBackgroundMusic();
-            audio.playBackgroundMusic("morning_bg.mp3", true);
-            audio.playBackgroundMusic("morning_birds.mp3", true);
-        }
-    }
+    if (WhichLavel >= 1 && WhichLavel <= 4) playRoomMusic();
+    else if (WhichLavel == 6) playTownMapMusic();
     isFountanSoundOn = false;
     Director::getInstance()->popScene();
 }
