@@ -81,13 +81,7 @@ void MotionStreak::draw(Renderer& renderer, const AffineTransform& transform) {
     AffineTransform local = getNodeToParentTransform();
     AffineTransform parent = local.invertible() ? transform * local.inverse() : transform;
 
-    RenderCommand cmd;
-    cmd.kind = CommandKind::TriangleStrip;
-    cmd.node = this;
-    cmd.texture = _texture;
-    cmd.blend = _blendFunc;
-    cmd.transform = parent;
-    cmd.globalZ = _globalZOrder;
+    RenderCommand cmd = Renderer::makeCommand(CommandKind::TriangleStrip, this, _texture, _blendFunc, parent);
     cmd.color = Color4B(_color, getDisplayedOpacity());
     size_t n = _points.size();
     cmd.vertices.reserve(n * 2);

@@ -442,13 +442,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
 
     RenderCommand cmd;
     auto begin = [&]() {
-        cmd = RenderCommand();
-        cmd.kind = CommandKind::Triangles;
-        cmd.node = this;
-        cmd.texture = _texture;
-        cmd.blend = _blendFunc;
-        cmd.transform = transform;
-        cmd.globalZ = _globalZOrder;
+        cmd = Renderer::makeCommand(CommandKind::Triangles, this, _texture, _blendFunc, transform);
     };
     begin();
     const Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};

@@ -19,15 +19,22 @@ void Renderer::sortByGlobalZ() {
                      [](const RenderCommand& a, const RenderCommand& b) { return a.globalZ < b.globalZ; });
 }
 
-RenderCommand Renderer::makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4],
-                                 const Color4B& color, const BlendFunc& blend) {
+RenderCommand Renderer::makeCommand(CommandKind kind, const Node* node, Texture2D* texture, const BlendFunc& blend,
+                                    const AffineTransform& transform) {
     RenderCommand cmd;
-    cmd.kind = CommandKind::Triangles;
+    cmd.kind = kind;
     cmd.node = node;
     cmd.texture = texture;
     cmd.blend = blend;
-    cmd.color = color;
+    cmd.transform = transform;
     cmd.globalZ = node ? node->getGlobalZOrder() : 0;
+    return cmd;
+}
+
+RenderCommand Renderer::makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4],
+                                 const Color4B& color, const BlendFunc& blend) {
+    RenderCommand cmd = makeCommand(CommandKind::Triangles, node, texture, blend);
+    cmd.color = color;
     cmd.vertices.resize(4);
     for (int i = 0; i < 4; ++i) cmd.vertices[size_t(i)] = Vertex{corners[i], color, uv[i]};
     // bottom-left, bottom-right, top-left, top-right -> two triangles

@@ -64,6 +64,10 @@ public:
 
     // Helper: a textured (or flat) quad from four corners in order
     // bottom-left, bottom-right, top-left, top-right.
+    // An empty command of a node: kind, picture, blend, transform and the
+    // node's global z filled in.
+    static RenderCommand makeCommand(CommandKind kind, const Node* node, Texture2D* texture, const BlendFunc& blend,
+                                     const AffineTransform& transform = AffineTransform::IDENTITY);
     static RenderCommand makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4],
                                   const Tex2F uv[4], const Color4B& color, const BlendFunc& blend);
 

@@ -6,35 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
-#include <sys/stat.h>
 
 #include "engine/base/Log.h"
+#include "engine/labels/FontMetrics.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
 
 namespace {
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
-}
 
 // Caches stay bounded; labels that change every frame (timers) would grow them.
 constexpr size_t kMaxImages = 1024;
@@ -46,62 +25,24 @@ TextRasterizer& TextRasterizer::getInstance() {
     return instance;
 }
 
-const char* TextRasterizer::systemFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+// Faces come from the label metrics, so a label draws with the face it was
+// measured with.
+const char* TextRasterizer::systemFontPath() { return FontMetrics::kDefaultFontPath; }
 
 TextRasterizer::TextRasterizer() = default;
-
-TextRasterizer::~TextRasterizer() {
-    // TTF may already be shut down at process exit; closing then is harmless
-    // only while it is initialised.
-    closeFonts();
-}
-
-void TextRasterizer::closeFonts() {
-    // A fallback font is stored under two keys: close each once.
-    std::set<TTF_Font*> open;
-    for (auto& f : _fonts)
-        if (f.second) open.insert(f.second);
-    if (_initOk && TTF_WasInit())
-        for (TTF_Font* f : open) TTF_CloseFont(f);
-    _fonts.clear();
-}
-
-bool TextRasterizer::ensureInit() {
-    if (!_initTried) {
-        _initTried = true;
-        _initOk = TTF_WasInit() || TTF_Init() == 0;
-        if (!_initOk) log("text: SDL_ttf cannot start: %s", TTF_GetError());
-    }
-    return _initOk;
-}
+TextRasterizer::~TextRasterizer() = default;
 
 std::string TextRasterizer::resolveFont(const std::string& fontFile) {
-    if (!fontFile.empty()) {
-        std::string full = FileUtils::getInstance().fullPathForFilename(fontFile);
-        if (!full.empty()) return full;
-        if (fileExists(fontFile)) return fontFile;
-    }
-    return fileExists(systemFontPath()) ? systemFontPath() : std::string();
+    return FontMetrics::getInstance().resolveFontPath(fontFile);
 }
 
-TTF_Font* TextRasterizer::font(const std::string& resolvedPath, int pixelSize) {
-    if (resolvedPath.empty() || !ensureInit()) return nullptr;
-    pixelSize = std::max(1, pixelSize);
-    auto key = std::make_pair(resolvedPath, pixelSize);
-    auto it = _fonts.find(key);
-    if (it != _fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(resolvedPath.c_str(), pixelSize);
-    if (!f && resolvedPath != systemFontPath()) {
-        log("text: cannot open font %s, using the system font", resolvedPath.c_str());
-        f = font(systemFontPath(), pixelSize);
-    }
-    _fonts[key] = f;
-    return f;
+TTF_Font* TextRasterizer::font(const std::string& fontFile, float size) {
+    return FontMetrics::getInstance().getFont(fontFile, size);
 }
 
 bool TextRasterizer::measureLine(const std::string& fontFile, float size, const std::string& text, int& width,
                                  int& height) {
-    TTF_Font* f = font(resolveFont(fontFile), int(std::lround(size)));
+    TTF_Font* f = font(fontFile, size);
     if (!f) return false;
     int w = 0, h = 0;
     if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return false;
@@ -113,7 +54,7 @@ bool TextRasterizer::measureLine(const std::string& fontFile, float size, const 
 std::shared_ptr<const TextImage> TextRasterizer::render(const TextInfo& info) {
     std::string path = resolveFont(info.fontFile);
     int px = std::max(1, int(std::lround(info.fontSize)));
-    TTF_Font* f = font(path, px);
+    TTF_Font* f = font(info.fontFile, info.fontSize);
     if (!f) return nullptr;
 
     std::string key = path;
@@ -124,7 +65,7 @@ std::shared_ptr<const TextImage> TextRasterizer::render(const TextInfo& info) {
     auto found = _images.find(key);
     if (found != _images.end()) return found->second;
 
-    std::vector<std::string> lines = splitLines(info.text);
+    std::vector<std::string> lines = FontMetrics::splitLines(info.text);
     int lineSkip = std::max(1, TTF_FontLineSkip(f));
     std::vector<int> widths(lines.size(), 0);
     int textW = 0;
@@ -184,9 +125,6 @@ std::shared_ptr<const TextImage> TextRasterizer::render(const TextInfo& info) {
     return image;
 }
 
-void TextRasterizer::clear() {
-    _images.clear();
-    closeFonts();
-}
+void TextRasterizer::clear() { _images.clear(); }
 
 }  // namespace eng

@@ -37,20 +37,16 @@ public:
     // Size of one line in pixels; false without a font.
     bool measureLine(const std::string& fontFile, float size, const std::string& text, int& width, int& height);
 
-    // Opened fonts by (resolved path, pixel size); null when it cannot be opened.
-    TTF_Font* font(const std::string& resolvedPath, int pixelSize);
+    // The face a label of this font and size is measured with; null without a font.
+    TTF_Font* font(const std::string& fontFile, float size);
 
-    // Drops cached images and fonts (purge).
+    // Drops the cached text images (purge).
     void clear();
     ~TextRasterizer();
 
 private:
     TextRasterizer();
-    bool ensureInit();
-    void closeFonts();
 
-    bool _initTried = false, _initOk = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
     std::unordered_map<std::string, std::shared_ptr<const TextImage>> _images;
     uint64_t _nextId = 1;
 };

@@ -167,12 +167,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& transfor
         batch = RenderCommand();
     };
     auto startCommand = [&](RenderCommand& cmd, Texture2D* tex, const BlendFunc& blend) {
-        cmd.kind = CommandKind::Triangles;
-        cmd.node = this;
-        cmd.texture = tex;
-        cmd.blend = blend;
-        cmd.globalZ = _globalZOrder;
-        cmd.transform = transform;
+        cmd = Renderer::makeCommand(CommandKind::Triangles, this, tex, blend, transform);
     };
 
     std::vector<Vec2> verts;
