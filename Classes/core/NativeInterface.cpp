@@ -36,11 +36,12 @@ void writeInt(const std::string& key, int value) {
 void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
 
 // Lower bound first, so a stored value outside the range comes back on the next change.
-void changeNeed(int need, int delta) {
-    int v = readInt(needKey(need)) + delta;
-    v = std::max(v, 0);
-    v = std::min(v, 100);
-    writeInt(needKey(need), v);
+// Wide, so no amount can wrap around before the clamp.
+void changeNeed(int need, int64_t delta) {
+    int64_t v = readInt(needKey(need)) + delta;
+    v = std::max<int64_t>(v, 0);
+    v = std::min<int64_t>(v, 100);
+    writeInt(needKey(need), static_cast<int>(v));
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void NativeInterface::DeductCoins(int n) { addTo(kCoinsKey, -n); }
 
 int NativeInterface::GetProgress(int need) { return readInt(needKey(need)); }
 void NativeInterface::IncreaseProgress(int need, int amount) { changeNeed(need, amount); }
-void NativeInterface::DecreaseProgress(int need, int amount) { changeNeed(need, -amount); }
+void NativeInterface::DecreaseProgress(int need, int amount) { changeNeed(need, -static_cast<int64_t>(amount)); }
 
 int NativeInterface::getScoreMiniGame(int game) { return readInt(scoreKey(game)); }
 void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreKey(game), score); }

@@ -1,5 +1,6 @@
 #include "core/SettingPanal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -223,13 +224,12 @@ int SettingPanal::GetProgress(int need) { return NativeInterface::GetProgress(ne
 
 void SettingPanal::IncreaseProgress(int need, int amount) { changeProgress(need, amount); }
 
-void SettingPanal::DecreaseProgress(int need, int amount) { changeProgress(need, -amount); }
+void SettingPanal::DecreaseProgress(int need, int amount) { changeProgress(need, -static_cast<int64_t>(amount)); }
 
-void SettingPanal::changeProgress(int need, int delta) {
+void SettingPanal::changeProgress(int need, int64_t delta) {
     const int v = GetProgress(need);
-    int w = v + delta;
-    if (w < 0) w = 0;
-    if (w > 100) w = 100;
+    // Wide, so no amount can wrap around before the clamp.
+    const int w = static_cast<int>(std::min<int64_t>(std::max<int64_t>(v + delta, 0), 100));
     if (need >= 0 && need < kSlots && bars[need]) {
         const float duration = static_cast<float>(std::abs(v - w)) / 100.0f;
         bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(v), static_cast<float>(w)));

@@ -65,7 +65,7 @@ public:
     int32_t frameCounter = 0;
 
 private:
-    void changeProgress(int need, int delta);
+    void changeProgress(int need, int64_t delta);
     void refreshWarnings();
     void catchUpAfterTimeAway();
 };

@@ -42,7 +42,7 @@ void BezierBy::startWithTarget(Node* target) {
 }
 
 Vec2 BezierBy::curveAt(float t) const {
-    if (t >= 1.0f) return _curve.endPosition;
+    if (t == 1.0f) return _curve.endPosition;
     return {cubic(0, _curve.controlPoint_1.x, _curve.controlPoint_2.x, _curve.endPosition.x, t),
             cubic(0, _curve.controlPoint_1.y, _curve.controlPoint_2.y, _curve.endPosition.y, t)};
 }
@@ -77,7 +77,7 @@ void BezierTo::startWithTarget(Node* target) {
 
 void BezierTo::update(float t) {
     if (!_target) return;
-    if (t < 1.0f) {
+    if (t != 1.0f) {
         BezierBy::update(t);
         return;
     }

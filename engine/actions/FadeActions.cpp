@@ -5,7 +5,7 @@
 namespace eng {
 
 uint8_t blendChannel(uint8_t from, uint8_t to, float t) {
-    if (t >= 1.0f) return to;
+    if (t == 1.0f) return to;
     const float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
     if (v <= 0.0f) return 0;
     if (v >= 255.0f) return 255;

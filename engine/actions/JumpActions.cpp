@@ -38,7 +38,7 @@ void JumpBy::update(float t) {
     if (!_target) return;
     _startPosition += _target->getPosition() - _previousPosition;
     Vec2 p = _startPosition + _delta * t;
-    if (t < 1.0f) {
+    if (t != 1.0f) {
         const float f = std::fmod(t * static_cast<float>(_jumps), 1.0f);
         p.y += _height * 4.0f * f * (1.0f - f);
     }
@@ -70,7 +70,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!_target) return;
-    if (t < 1.0f) {
+    if (t != 1.0f) {
         JumpBy::update(t);
         return;
     }

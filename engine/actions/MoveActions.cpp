@@ -60,7 +60,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!_target) return;
-    if (t < 1.0f) {
+    if (t != 1.0f) {  // an overshooting ease passes t > 1 before the end
         MoveBy::update(t);
         return;
     }

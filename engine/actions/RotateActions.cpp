@@ -29,7 +29,7 @@ void RotateBy::startWithTarget(Node* target) {
 
 void RotateBy::update(float t) {
     if (!_target) return;
-    _target->setRotation(t >= 1.0f ? _start + _delta : _start + _delta * t);
+    _target->setRotation(t == 1.0f ? _start + _delta : _start + _delta * t);
 }
 
 RotateTo* RotateTo::create(float duration, float angle) {
@@ -57,7 +57,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!_target) return;
-    _target->setRotation(t >= 1.0f ? _end : _start + _diff * t);
+    _target->setRotation(t == 1.0f ? _end : _start + _diff * t);
 }
 
 }  // namespace eng

@@ -32,7 +32,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t >= 1.0f) {
+    // Only the end itself snaps: an overshooting ease passes t > 1 first.
+    if (t == 1.0f) {
         _target->setScaleX(_endX);
         _target->setScaleY(_endY);
         return;

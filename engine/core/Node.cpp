@@ -234,7 +234,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
         log("removeChildByTag(%d): no such child", tag);
         return;
     }
-    detachChild(child, cleanup);
+    removeChild(child, cleanup);  // through the override: subclasses keep per-child state
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
@@ -243,7 +243,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
         log("removeChildByName(%s): no such child", name.c_str());
         return;
     }
-    detachChild(child, cleanup);
+    removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -42,6 +43,7 @@ void Box2DDebugDraw::emitOutline(const Vec2* points, int count, bool closed, con
     cmd.kind = CommandKind::Lines;
     cmd.node = _node;
     cmd.transform = _transform;
+    cmd.globalZ = _node ? _node->getGlobalZOrder() : 0;
     cmd.color = toColor(color);
     int segments = closed ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
@@ -61,6 +63,7 @@ void Box2DDebugDraw::emitFill(const Vec2* points, int count, const b2Color& colo
     cmd.kind = CommandKind::Triangles;
     cmd.node = _node;
     cmd.transform = _transform;
+    cmd.globalZ = _node ? _node->getGlobalZOrder() : 0;
     cmd.color = toColor(color, alphaScale);
     for (int i = 0; i < count; ++i) cmd.vertices.push_back(Vertex{points[i], cmd.color, {}});
     // A fan: Box2D's polygons are convex.

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Placeholder.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/textures/Texture2D.h"
 
@@ -19,8 +20,8 @@ namespace eng {
 
 namespace {
 
-// Surfaces and textures are ARGB8888: SDL's software blitters have fast
-// paths for it, RGBA byte order would be several times slower.
+// Window textures are ARGB8888: SDL's software fallback has fast paths for
+// it, RGBA byte order would be several times slower.
 constexpr uint32_t kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 // Uploads unused for this many frames are dropped.
 constexpr uint64_t kEvictAfterFrames = 600;
@@ -48,10 +49,26 @@ SDL_BlendMode sdlMode(Blend b) {
     }
 }
 
+raster::Blend rasterBlend(Blend b) {
+    switch (b) {
+        case Blend::Additive: return raster::Blend::Additive;
+        case Blend::Modulate: return raster::Blend::Modulate;
+        case Blend::Multiply: return raster::Blend::Multiply;
+        case Blend::None: return raster::Blend::Replace;
+        case Blend::DstAlpha: return raster::Blend::DstAlpha;
+        default: return raster::Blend::Normal;
+    }
+}
+
 Color4B mul(const Color4B& a, const Color4B& b) {
     return Color4B(uint8_t(a.r * b.r / 255), uint8_t(a.g * b.g / 255), uint8_t(a.b * b.b / 255),
                    uint8_t(a.a * b.a / 255));
 }
+
+struct CachedPicture {
+    PlaceholderImage image;
+    uint64_t lastUse = 0;
+};
 
 struct CachedTex {
     SDL_Texture* tex = nullptr;
@@ -93,10 +110,17 @@ SDL_Texture* uploadRGBA(SDL_Renderer* r, const uint8_t* rgba, int w, int h, bool
 
 }  // namespace
 
+// A window draws through SDL's renderer; software targets (the headless
+// screen, render textures) through our own rasteriser into `pixels`.
 struct SdlRenderBackend::Target {
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // software targets only
+    SDL_Renderer* renderer = nullptr;  // windowed only
     bool windowed = false;
+    std::vector<uint32_t> pixels;      // software: RGBA8, rows top first
+    raster::DrawList list;
+    std::unordered_map<std::string, CachedPicture> softPlaceholders;
+    // Label images drawn by the pending list stay alive until it runs.
+    std::vector<std::shared_ptr<const TextImage>> heldTexts;
+    std::vector<raster::Vert> vertScratch;
     bool padTextures = true;  // software rasteriser (see uploadRGBA)
     int width = 0, height = 0;
     // design (or target) space -> pixels
@@ -107,6 +131,7 @@ struct SdlRenderBackend::Target {
     std::unordered_map<uint64_t, CachedTex> texts;
     std::set<std::string> loggedUndecodable;
     bool loggedCpuBlend = false;
+    std::vector<int> triScratch;
 
     Target() = default;
     Target(const Target&) = delete;
@@ -115,10 +140,8 @@ struct SdlRenderBackend::Target {
     bool initSoftware(int w, int h) {
         width = std::max(1, w);
         height = std::max(1, h);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
-        if (!surface) return false;
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        return renderer != nullptr;
+        pixels.assign(size_t(width) * size_t(height), 0u);
+        return true;
     }
 
     void dropTextures() {
@@ -128,12 +151,12 @@ struct SdlRenderBackend::Target {
         textures.clear();
         placeholders.clear();
         texts.clear();
+        softPlaceholders.clear();
     }
 
     ~Target() {
         dropTextures();
         if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
     }
 
     void evict() {
@@ -151,6 +174,10 @@ struct SdlRenderBackend::Target {
         sweep(textures);
         sweep(placeholders);
         sweep(texts);
+        for (auto it = softPlaceholders.begin(); it != softPlaceholders.end();) {
+            if (it->second.lastUse + kEvictAfterFrames < frame) it = softPlaceholders.erase(it);
+            else ++it;
+        }
     }
 
     SDL_FPoint map(const Vec2& p) const { return SDL_FPoint{p.x * sx, float(height) - p.y * sy}; }
@@ -221,12 +248,20 @@ struct SdlRenderBackend::Target {
 
     // --- drawing ---
     void clear(const Color4B& c) {
+        if (!windowed) {
+            list.addFill(c);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         SDL_RenderClear(renderer);
     }
 
     void draw(const RenderCommand& cmd) {
+        if (!windowed) {
+            softDraw(cmd);
+            return;
+        }
         switch (cmd.kind) {
             case CommandKind::Custom:
                 if (cmd.custom) cmd.custom();
@@ -241,10 +276,6 @@ struct SdlRenderBackend::Target {
             case CommandKind::TriangleStrip: {
                 Blend b = classify(cmd.blend);
                 if (b == Blend::DstAlpha) {
-                    if (surface) {
-                        drawDstAlpha(cmd);
-                        return;
-                    }
                     if (!loggedCpuBlend) {
                         loggedCpuBlend = true;
                         log("render: destination-alpha blending needs a software target; drawn normally");
@@ -448,57 +479,138 @@ struct SdlRenderBackend::Target {
         SDL_RenderGeometry(renderer, r.tex, verts.data(), int(verts.size()), tris.data(), int(tris.size()));
     }
 
-    // (DST_ALPHA, ZERO): rgb = src.rgb * dst.a, a = src.a * dst.a, where the
-    // command covers the target; SDL has no such mode, so it is done here.
-    void drawDstAlpha(const RenderCommand& cmd) {
-        SDL_RenderFlush(renderer);
-        Target scratch;
-        if (!scratch.initSoftware(width, height)) return;
-        scratch.sx = sx;
-        scratch.sy = sy;
-        scratch.frame = frame;
-        scratch.clear(Color4B(0, 0, 0, 0));
-        scratch.drawGeometry(cmd, Blend::None, true);
-        SDL_RenderFlush(scratch.renderer);
-        std::vector<uint8_t> covered(size_t(width) * height);
-        auto pixelAt = [](SDL_Surface* s, int x, int y) -> uint32_t& {
-            return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch)[x];
-        };
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) covered[size_t(y) * width + x] = (pixelAt(scratch.surface, x, y) >> 24) != 0;
-        scratch.clear(Color4B(0, 0, 0, 0));
-        scratch.drawGeometry(cmd, Blend::None, false);
-        SDL_RenderFlush(scratch.renderer);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (!covered[size_t(y) * width + x]) continue;
-                uint32_t s = pixelAt(scratch.surface, x, y);
-                uint32_t& d = pixelAt(surface, x, y);
-                uint32_t da = d >> 24;
-                uint32_t a = ((s >> 24) * da + 127) / 255;
-                uint32_t r = (((s >> 16) & 255) * da + 127) / 255;
-                uint32_t g = (((s >> 8) & 255) * da + 127) / 255;
-                uint32_t b = ((s & 255) * da + 127) / 255;
-                d = a << 24 | r << 16 | g << 8 | b;
+    // --- software targets ---
+    // Pending drawing runs at once: before a callback, a read-out, or the
+    // end of a frame.
+    void flushSoft() {
+        raster::Canvas canvas{pixels.data(), width, height};
+        list.execute(canvas);
+        heldTexts.clear();
+    }
+
+    raster::Image pictureImage(const PlaceholderImage& img) const {
+        raster::Image out;
+        out.rgba = img.rgba.data();
+        out.width = img.width;
+        out.height = img.height;
+        return out;
+    }
+
+    raster::Image softPlaceholder(const std::string& name, int w, int h) {
+        std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        auto it = softPlaceholders.find(key);
+        if (it == softPlaceholders.end()) {
+            CachedPicture c;
+            c.image = makePlaceholderImage(name, w, h);
+            it = softPlaceholders.emplace(key, std::move(c)).first;
+        }
+        it->second.lastUse = frame;
+        return pictureImage(it->second.image);
+    }
+
+    // False when the texture has nothing to draw with.
+    bool softTexture(Texture2D* texture, raster::Image& out) {
+        if (texture->isPlaceholder()) {
+            out = softPlaceholder(texture->getName(), texture->getPixelsWide(), texture->getPixelsHigh());
+            return true;
+        }
+        if (!texture->hasPixels() && !texture->loadPixels()) {
+            if (loggedUndecodable.insert(texture->getName()).second)
+                log("render: cannot decode %s, drawn as a placeholder", texture->getName().c_str());
+            out = softPlaceholder(texture->getName(), texture->getPixelsWide(), texture->getPixelsHigh());
+            return true;
+        }
+        int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        const auto& px = texture->getPixels();
+        if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h) * 4) return false;
+        const TexParams& params = texture->getTexParameters();
+        out.rgba = px.data();
+        out.width = w;
+        out.height = h;
+        out.repeatU = params.wrapS == gl::REPEAT;
+        out.repeatV = params.wrapT == gl::REPEAT;
+        out.nearest = params.magFilter == gl::NEAREST;
+        return true;
+    }
+
+    void softDraw(const RenderCommand& cmd) {
+        switch (cmd.kind) {
+            case CommandKind::Custom:
+                flushSoft();
+                if (cmd.custom) cmd.custom();
+                return;
+            case CommandKind::Text:
+                softText(cmd);
+                return;
+            case CommandKind::Lines:
+                softLines(cmd);
+                return;
+            case CommandKind::Triangles:
+            case CommandKind::TriangleStrip: {
+                raster::Image image;
+                if (cmd.texture && !softTexture(cmd.texture, image)) return;
+                softGeometry(cmd, cmd.texture ? &image : nullptr, rasterBlend(classify(cmd.blend)));
+                return;
             }
         }
     }
 
-    // Surface pixels as RGBA rows, top row first.
-    void readSurface(std::vector<uint8_t>& rgba) const {
-        rgba.resize(size_t(width) * height * 4);
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                    size_t(y) * surface->pitch);
-            uint8_t* out = &rgba[size_t(y) * width * 4];
-            for (int x = 0; x < width; ++x) {
-                uint32_t p = row[x];
-                out[x * 4 + 0] = uint8_t(p >> 16);
-                out[x * 4 + 1] = uint8_t(p >> 8);
-                out[x * 4 + 2] = uint8_t(p);
-                out[x * 4 + 3] = uint8_t(p >> 24);
-            }
+    void softGeometry(const RenderCommand& cmd, const raster::Image* image, raster::Blend blend) {
+        if (cmd.vertices.empty()) return;
+        int base = 0, vcount = 0;
+        triangleIndices(cmd, base, vcount, triScratch);
+        if (triScratch.empty()) return;
+        vertScratch.resize(size_t(vcount));
+        for (int i = 0; i < vcount; ++i) {
+            const Vertex& v = cmd.vertices[size_t(base + i)];
+            SDL_FPoint p = map(v.pos);
+            vertScratch[size_t(i)] = raster::Vert{p.x, p.y, v.tex.u, v.tex.v, v.color};
         }
+        list.addTriangles(image, vertScratch.data(), vertScratch.size(), triScratch.data(), triScratch.size(), blend);
+    }
+
+    void softLines(const RenderCommand& cmd) {
+        Blend b = classify(cmd.blend);
+        raster::Blend blend = rasterBlend(b == Blend::DstAlpha ? Blend::Normal : b);
+        for (size_t i = 0; i + 1 < cmd.vertices.size(); i += 2) {
+            SDL_FPoint a = map(cmd.vertices[i].pos), e = map(cmd.vertices[i + 1].pos);
+            list.addLine(a.x, a.y, e.x, e.y, mul(cmd.vertices[i].color, cmd.color), blend);
+        }
+    }
+
+    void softText(const RenderCommand& cmd) {
+        if (cmd.text.text.empty() || cmd.color.a == 0) return;
+        TextInfo info = cmd.text;
+        if (info.bitmapFont) info.fontFile.clear();
+        auto img = TextRasterizer::getInstance().render(info);
+        if (!img || img->rgba.empty()) return;
+        heldTexts.push_back(img);
+        // The image is the box rounded up to whole pixels, laid out from its
+        // top-left: drawn at its own size it stays sharp. A bounded image of
+        // a huge box is stretched to the box.
+        float bw = info.box.width, bh = info.box.height;
+        float w = bw < 1 || img->width == int(std::ceil(bw)) ? float(img->width) : bw;
+        float h = bh < 1 || img->height == int(std::ceil(bh)) ? float(img->height) : bh;
+        float top = bh >= 1 ? bh : h;
+        RenderCommand quad;
+        quad.kind = CommandKind::Triangles;
+        const Vec2 corners[4] = {{0, top - h}, {w, top - h}, {0, top}, {w, top}};
+        const Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        for (int i = 0; i < 4; ++i) quad.vertices.push_back(Vertex{cmd.transform.apply(corners[i]), cmd.color, uv[i]});
+        quad.indices = {0, 1, 2, 1, 3, 2};
+        raster::Image image;
+        image.rgba = img->rgba.data();
+        image.width = img->width;
+        image.height = img->height;
+        Blend b = classify(cmd.blend);
+        softGeometry(quad, &image, rasterBlend(b == Blend::DstAlpha ? Blend::Normal : b));
+    }
+
+    // Software pixels as RGBA rows, top row first.
+    void readSoft(std::vector<uint8_t>& rgba) {
+        flushSoft();
+        rgba.resize(pixels.size() * 4);
+        std::memcpy(rgba.data(), pixels.data(), rgba.size());
     }
 };
 
@@ -508,7 +620,7 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 bool SdlRenderBackend::initHeadless(int width, int height) {
     auto t = std::make_unique<Target>();
     if (!t->initSoftware(width, height)) {
-        log("render: cannot create the off-screen target: %s", SDL_GetError());
+        log("render: cannot create the off-screen target");
         return false;
     }
     _screen = std::move(t);
@@ -534,7 +646,9 @@ bool SdlRenderBackend::initWithWindow(SDL_Window* window) {
 
 void SdlRenderBackend::shutdown() { _screen.reset(); }
 
-bool SdlRenderBackend::isReady() const { return _screen && _screen->renderer; }
+bool SdlRenderBackend::isReady() const {
+    return _screen && (_screen->windowed ? _screen->renderer != nullptr : !_screen->pixels.empty());
+}
 bool SdlRenderBackend::isHeadless() const { return _screen && !_screen->windowed; }
 int SdlRenderBackend::getWidth() const { return _screen ? _screen->width : 0; }
 int SdlRenderBackend::getHeight() const { return _screen ? _screen->height : 0; }
@@ -568,10 +682,11 @@ void SdlRenderBackend::drawFrame(const std::vector<RenderCommand>& commands) {
     t.sy = float(t.height) / design.height;
     ++t.frame;
     t.evict();
-    SDL_RenderSetViewport(t.renderer, nullptr);
+    if (t.windowed) SDL_RenderSetViewport(t.renderer, nullptr);
     t.clear(_clearColor);
     for (const RenderCommand& cmd : commands) t.draw(cmd);
-    SDL_RenderFlush(t.renderer);
+    if (t.windowed) SDL_RenderFlush(t.renderer);
+    else t.flushSoft();
     _drawnSincePresent = true;
 }
 
@@ -582,20 +697,16 @@ void SdlRenderBackend::drawToTexture(Texture2D* target, const std::vector<Render
     if (w <= 0 || h <= 0) return;
     Target t;
     if (!t.initSoftware(w, h)) {
-        log("render: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
+        log("render: cannot create a %dx%d render target", w, h);
         return;
     }
     const auto& old = target->getPixels();
     if (!clear && old.size() >= size_t(w) * h * 4) {
-        // Start from the texture's pixels: memory row r is surface row h-1-r
-        // when stored bottom-up.
+        // Start from the texture's pixels: drawn rows are top first, memory
+        // row r is drawn row h-1-r when stored bottom-up.
         for (int y = 0; y < h; ++y) {
             int src = target->isBottomUp() ? h - 1 - y : y;
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(t.surface->pixels) + size_t(y) * t.surface->pitch);
-            const uint8_t* in = &old[size_t(src) * w * 4];
-            for (int x = 0; x < w; ++x)
-                row[x] = uint32_t(in[x * 4 + 3]) << 24 | uint32_t(in[x * 4]) << 16 | uint32_t(in[x * 4 + 1]) << 8 |
-                         in[x * 4 + 2];
+            std::memcpy(&t.pixels[size_t(y) * w], &old[size_t(src) * w * 4], size_t(w) * 4);
         }
     } else {
         auto to8 = [](float v) { return uint8_t(std::lround(clampf(v, 0, 1) * 255)); };
@@ -604,25 +715,23 @@ void SdlRenderBackend::drawToTexture(Texture2D* target, const std::vector<Render
     }
     t.sx = t.sy = 1;
     for (const RenderCommand& cmd : commands) t.draw(cmd);
-    SDL_RenderFlush(t.renderer);
-    std::vector<uint8_t> top;
-    t.readSurface(top);
-    std::vector<uint8_t> bottomUp(top.size());
+    t.flushSoft();
+    std::vector<uint8_t> bottomUp(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&bottomUp[size_t(y) * w * 4], &top[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+        std::memcpy(&bottomUp[size_t(y) * w * 4], &t.pixels[size_t(h - 1 - y) * w], size_t(w) * 4);
     target->setPixels(std::move(bottomUp), true);
 }
 
 bool SdlRenderBackend::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
     if (!isReady()) return false;
     Target& t = *_screen;
-    SDL_RenderFlush(t.renderer);
-    if (t.surface) {
+    if (!t.windowed) {
         width = t.width;
         height = t.height;
-        t.readSurface(rgba);
+        t.readSoft(rgba);
         return true;
     }
+    SDL_RenderFlush(t.renderer);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(t.renderer, &w, &h);
     if (w <= 0 || h <= 0) return false;

@@ -1,9 +1,10 @@
 #pragma once
-// Draws command lists with SDL2's 2D renderer. Headless it is always the
-// software renderer drawing into an off-screen surface of the window size
-// (exact, readable pixels: tests, screenshots); with a window it takes the
-// hardware renderer when there is one. The design space (y up) is stretched
-// onto the target with exact fit.
+// Draws command lists. With a window through SDL2's 2D renderer (hardware
+// when there is one, else SDL's software one); headless and into render
+// textures with our own software rasteriser (SoftwareRasterizer.h) into an
+// off-screen RGBA buffer of the target's size: exact, readable pixels for
+// tests and screenshots. The design space (y up) is stretched onto the
+// target with exact fit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ public:
     bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void present() override;
 
+    // The window's renderer; null headless.
     SDL_Renderer* getSdlRenderer() const;
     // Forgets uploaded textures (e.g. after a purge).
     void dropCaches();

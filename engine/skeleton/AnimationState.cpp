@@ -8,6 +8,14 @@
 
 namespace eng {
 
+namespace {
+// Frame times summed in float fall a hair short of round durations (60 steps
+// of 1/60 give 0.99999994): ends and switches get the same slack as timers.
+constexpr float kTimeSlack = 1e-6f;
+}  // namespace
+
+bool TrackEntry::isComplete() const { return !_loop && _trackTime + kTimeSlack >= _animation->duration; }
+
 float TrackEntry::getAnimationTime() const {
     float d = _animation->duration;
     if (_loop) return d > 0 ? std::fmod(_trackTime, d) : 0.f;
@@ -47,7 +55,7 @@ void AnimationState::relink(Track& t) {
     const TrackEntry& cur = *t.current;
     float d = cur._animation->duration, tt = cur._trackTime, start;
     if (!cur._loop) start = std::max(d, tt);
-    else if (d > 0) start = d * (1 + std::floor(tt / d));
+    else if (d > 0) start = d * (1 + std::floor((tt + kTimeSlack) / d));
     else start = tt;
     front._startAt = start + std::max(0.f, front._delay);
     front._startKnown = true;
@@ -136,15 +144,17 @@ void AnimationState::update(float dt) {
             e->_trackTime += by;
             float d = e->_animation->duration;
             if (e->_loop) {
-                if (d > 0 && std::floor(e->_trackTime / d) > std::floor(prev / d)) queueEvent(EventKind::Complete, e);
-            } else if (prev < d || (d == 0 && prev == 0 && by > 0)) {
-                if (e->_trackTime >= d) queueEvent(EventKind::Complete, e);
+                if (d > 0 && std::floor((e->_trackTime + kTimeSlack) / d) > std::floor((prev + kTimeSlack) / d))
+                    queueEvent(EventKind::Complete, e);
+            } else if (prev + kTimeSlack < d || (d == 0 && prev == 0 && by > 0)) {
+                if (e->_trackTime + kTimeSlack >= d) queueEvent(EventKind::Complete, e);
             }
         };
         advance(cur, delta);
         // Several queued entries may take over within one long step.
-        while (!t.queue.empty() && t.queue.front()->_startKnown && cur->_trackTime >= t.queue.front()->_startAt) {
-            float over = cur->_trackTime - t.queue.front()->_startAt;
+        while (!t.queue.empty() && t.queue.front()->_startKnown &&
+               cur->_trackTime + kTimeSlack >= t.queue.front()->_startAt) {
+            float over = std::max(0.f, cur->_trackTime - t.queue.front()->_startAt);
             std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
             t.queue.pop_front();
             next->_delay = 0;

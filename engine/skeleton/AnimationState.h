@@ -34,7 +34,7 @@ public:
     // The entry queued behind this one, or null.
     TrackEntry* getNext() const { return _next; }
     // A non-looping entry that has reached its end.
-    bool isComplete() const { return !_loop && _trackTime >= _animation->duration; }
+    bool isComplete() const;
 
 private:
     friend class AnimationState;

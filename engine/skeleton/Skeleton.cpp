@@ -126,7 +126,9 @@ Attachment* Skeleton::getAttachment(int slotIndex, const std::string& name) cons
 
 void Skeleton::setSlotAttachment(Slot& slot, const std::string& name) {
     slot._attachmentName = name;
-    slot._attachment = name.empty() ? nullptr : getAttachment(slot._data->index, name);
+    Attachment* att = name.empty() ? nullptr : getAttachment(slot._data->index, name);
+    if (att != slot._attachment) slot._deform.clear();  // offsets belong to one mesh
+    slot._attachment = att;
 }
 
 bool Skeleton::setAttachment(const std::string& slotName, const std::string& attachmentName) {
@@ -157,6 +159,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (auto& s : _slots) {
         _drawOrder.push_back(&s);
         s._animColorKeyed = false;
+        s._deform.clear();
         setSlotAttachment(s, s._data->attachmentName);
     }
 }
@@ -210,6 +213,33 @@ void Skeleton::applyAnimation(const AnimationClip& anim, float time, bool first)
         if (const auto* k = keyAt(tl.keys, time)) setSlotAttachment(slot, k->name);
         else if (first) setSlotAttachment(slot, slot._data->attachmentName);
     }
+    for (const auto& tl : anim.deforms) {
+        Slot& slot = _slots[tl.slot];
+        const Attachment* att = slot._attachment;
+        if (!att || att->type != AttachmentType::Mesh || att->name != tl.attachment) continue;
+        const auto* k = keyAt(tl.keys, time);
+        if (!k) {
+            if (first) slot._deform.clear();
+            continue;
+        }
+        const auto* mesh = static_cast<const MeshAttachment*>(att);
+        size_t n = mesh->weighted ? mesh->weightValues.size() / 3 * 2 : mesh->vertices.size();
+        slot._deform.assign(n, 0.f);
+        auto add = [&](const DeformTimeline::Key& key, float weight) {
+            for (size_t i = 0; i < key.offsets.size() && size_t(key.start) + i < n; ++i)
+                slot._deform[size_t(key.start) + i] += key.offsets[i] * weight;
+        };
+        size_t i = size_t(k - tl.keys.data());
+        if (i + 1 >= tl.keys.size()) {
+            add(*k, 1);
+        } else {
+            const auto& next = tl.keys[i + 1];
+            float span = next.time - k->time;
+            float p = k->curve.apply(span > 0 ? (time - k->time) / span : 1);
+            add(*k, 1 - p);
+            add(next, p);
+        }
+    }
     if (!anim.drawOrder.keys.empty()) {
         const auto* k = keyAt(anim.drawOrder.keys, time);
         if (k || first) {
@@ -245,6 +275,8 @@ void Skeleton::resetProperty(uint32_t id) {
         Slot& s = _slots[index];
         if (rest & 1) s._animColorKeyed = false;
         else setSlotAttachment(s, s._data->attachmentName);
+    } else if (group == 4) {
+        if (rest < _slots.size()) _slots[rest]._deform.clear();
     } else if (id == prop::kDrawOrder) {
         _drawOrder.clear();
         for (auto& s : _slots) _drawOrder.push_back(&s);
@@ -263,9 +295,13 @@ size_t Skeleton::computeWorldVertices(const Slot& slot, std::vector<Vec2>& out) 
     }
     const auto* m = static_cast<const MeshAttachment*>(att);
     size_t n = m->vertexCount();
+    // Deform offsets: per vertex when plain, per influence when weighted.
+    const std::vector<float>& deform = slot._deform;
+    auto offset = [&](size_t index) { return index < deform.size() ? deform[index] : 0.f; };
     if (!m->weighted) {
         for (size_t i = 0; i < n && i * 2 + 1 < m->vertices.size(); ++i)
-            out.push_back(bone.localToWorld(m->vertices[i * 2], m->vertices[i * 2 + 1]));
+            out.push_back(
+                bone.localToWorld(m->vertices[i * 2] + offset(i * 2), m->vertices[i * 2 + 1] + offset(i * 2 + 1)));
         return out.size();
     }
     size_t bi = 0, wi = 0;
@@ -274,7 +310,9 @@ size_t Skeleton::computeWorldVertices(const Slot& slot, std::vector<Vec2>& out) 
         Vec2 p;
         for (int k = 0; k < count; ++k, ++bi, wi += 3) {
             const Bone& wb = _bones[m->weightBones[bi]];
-            p += wb.localToWorld(m->weightValues[wi], m->weightValues[wi + 1]) * m->weightValues[wi + 2];
+            size_t f = wi / 3 * 2;
+            p += wb.localToWorld(m->weightValues[wi] + offset(f), m->weightValues[wi + 1] + offset(f + 1)) *
+                 m->weightValues[wi + 2];
         }
         out.push_back(p);
     }

@@ -50,6 +50,8 @@ public:
 
     Attachment* getAttachment() const { return _attachment; }
     const std::string& getAttachmentName() const { return _attachmentName; }
+    // Offsets a deform timeline put on the current mesh (empty: none).
+    const std::vector<float>& getDeform() const { return _deform; }
 
 private:
     friend class Skeleton;
@@ -60,6 +62,7 @@ private:
     bool _animColorKeyed = false;
     std::string _attachmentName;
     Attachment* _attachment = nullptr;
+    std::vector<float> _deform;
 };
 
 class Skeleton {

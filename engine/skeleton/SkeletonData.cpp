@@ -133,6 +133,8 @@ void AnimationClip::computeKeyed() {
         if (!t.keys.empty()) keyed.push_back(prop::slotColor(t.slot));
     for (const auto& t : attachments)
         if (!t.keys.empty()) keyed.push_back(prop::slotAttachment(t.slot));
+    for (const auto& t : deforms)
+        if (!t.keys.empty()) keyed.push_back(prop::slotDeform(t.slot));
     if (!drawOrder.keys.empty()) keyed.push_back(prop::kDrawOrder);
     std::sort(keyed.begin(), keyed.end());
     keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());

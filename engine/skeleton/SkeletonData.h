@@ -138,11 +138,17 @@ struct DrawOrderTimeline {
     std::vector<Key> keys;
 };
 
-// Parsed for completeness; mesh deformation is not applied when drawing.
+// Mesh vertex offsets (bone space; weighted meshes: per influence) for the
+// named attachment of a slot, from vertex value `start` on.
 struct DeformTimeline {
     int slot = 0;
     std::string skin, attachment;
-    struct Key { float time; std::vector<float> offsets; };
+    struct Key {
+        float time = 0;
+        int start = 0;
+        std::vector<float> offsets;
+        Curve curve;
+    };
     std::vector<Key> keys;
 };
 
@@ -172,6 +178,7 @@ constexpr uint32_t bone(int index, BoneChannel ch) { return (1u << 24) | (uint32
 constexpr uint32_t slotAttachment(int index) { return (2u << 24) | (uint32_t(index) << 1); }
 constexpr uint32_t slotColor(int index) { return (2u << 24) | (uint32_t(index) << 1) | 1u; }
 constexpr uint32_t kDrawOrder = 3u << 24;
+constexpr uint32_t slotDeform(int index) { return (4u << 24) | uint32_t(index); }
 }  // namespace prop
 
 class SkeletonData : public Ref {

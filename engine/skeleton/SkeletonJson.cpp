@@ -533,13 +533,27 @@ private:
                     tl.slot = slot;
                     tl.skin = s.key();
                     tl.attachment = a.key();
+                    // Curves run from 0 to 1 between the keys' offsets.
+                    std::vector<ValueKey> progress;
                     for (const json& k : *keys) {
                         DeformTimeline::Key dk;
                         dk.time = keyTime(k);
                         const json& v = arr(k, "vertices");
                         for (size_t i = 0; i < v.size(); ++i) dk.offsets.push_back(numberAt(v, i) * _scale);
-                        num(k, "offset", 0);
+                        dk.start = std::max(0, int(num(k, "offset", 0)));
                         tl.keys.push_back(std::move(dk));
+                        ValueKey p;
+                        p.time = tl.keys.back().time;
+                        progress.push_back(p);
+                    }
+                    for (size_t i = 0; i < progress.size(); ++i) {
+                        ValueKey next;
+                        if (i + 1 < progress.size()) {
+                            next = progress[i + 1];
+                            next.v[0] = 1;
+                        }
+                        readCurve((*keys)[i], progress[i], i + 1 < progress.size() ? &next : nullptr, 1);
+                        tl.keys[i].curve = progress[i].curve[0];
                     }
                     anim.deforms.push_back(std::move(tl));
                 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "EngineFixture.h"
 #include "core/GameGlobals.h"
 #include "core/NativeInterface.h"
@@ -50,6 +52,9 @@ TEST_F(NativeInterfaceStore, NeedChangesClampAfterTheArithmetic) {
         {"stored above range comes back", 140, true, 0, 100},
         {"stored below range comes back", -30, false, 0, 0},
         {"stored below range plus a little", -30, true, 10, 0},
+        {"largest rise caps, no wrap", 50, true, INT_MAX, 100},
+        {"largest decrease stops at 0", 50, false, INT_MAX, 0},
+        {"decrease by the lowest int rises", 50, false, INT_MIN, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

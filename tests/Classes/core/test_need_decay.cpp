@@ -2,6 +2,7 @@
 // changes through the panel's bars.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <string>
 
@@ -200,6 +201,13 @@ TEST_F(NeedDecay, NeedChangesAnimateTheBarFromTheStoredValue) {
     EXPECT_NEAR(anim->getDuration(), 1.0, 1e-6);
     panel->IncreaseProgress(1, -70);
     EXPECT_EQ(panel->GetProgress(1), 0);
+    // No amount wraps around before the clamp.
+    panel->IncreaseProgress(2, INT_MAX);
+    EXPECT_EQ(panel->GetProgress(2), 100);
+    panel->DecreaseProgress(2, INT_MIN);
+    EXPECT_EQ(panel->GetProgress(2), 100);
+    panel->DecreaseProgress(2, INT_MAX);
+    EXPECT_EQ(panel->GetProgress(2), 0);
 }
 
 TEST_F(NeedDecay, MiniGameBonusIsPaidOnceByTheNextPanelFrame) {

@@ -168,7 +168,9 @@ TEST_F(Panel, NeedButtonsReplaceTheSceneWithTheirRoom) {
 
 TEST_F(Panel, MapButtonReplacesTheSceneWithoutTouchingTheMusic) {
     runScene(KitchenRoom::createScene());
+    FountainSound = 7;
     press(6);
+    EXPECT_EQ(countSound("effect stop 7"), 1);
     EXPECT_NE(findFirst<LavelScreen>(), nullptr);
     EXPECT_EQ(findFirst<KitchenRoom>(), nullptr);
     EXPECT_EQ(WhichLavel, 6);
@@ -181,8 +183,10 @@ TEST_F(Panel, GameButtonPushesTheMenuAndItsHomePopsBack) {
     Scene* room = Director::getInstance()->getRunningScene();
     SettingPanal* p = panel();
     InLevelScreen = true;
+    FountainSound = 7;
     press(5);
     EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_EQ(countSound("effect stop 7"), 1);
     auto* menu = findFirst<MiniGameLavelScreen>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getName(), "minigameLavelScreen");
@@ -206,8 +210,14 @@ TEST_F(Panel, GameButtonPushesTheMenuAndItsHomePopsBack) {
 
 TEST_F(Panel, SettingsButtonPushesTheSoundSettings) {
     runScene(LivingroomView::createScene());
+    SettingPanal* p = panel();
+    FountainSound = 7;
     press(7);
     EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_EQ(countSound("effect stop 7"), 1);
+    EXPECT_EQ(countSound("effect play btn.mp3"), 1);
+    // The room's marker goes with the press and the pop does not rebuild it.
+    EXPECT_FLOAT_EQ(p->markers[3]->getScale(), 0.0f);
     EXPECT_NE(findFirst<SoundSetting>(), nullptr);
     EXPECT_TRUE(isFountanSoundOn);
 }
@@ -215,7 +225,9 @@ TEST_F(Panel, SettingsButtonPushesTheSoundSettings) {
 TEST_F(Panel, ShopButtonOpensTheWardrobeFrameOnThePanel) {
     runScene(BathRoom::createScene());
     SettingPanal* p = panel();
+    FountainSound = 7;
     press(8);
+    EXPECT_EQ(countSound("effect stop 7"), 1);
     auto* shop = dynamic_cast<MainShopScreen*>(p->getChildByTag(5000));
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), 1000);

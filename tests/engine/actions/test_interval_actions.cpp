@@ -319,6 +319,41 @@ TEST(Eases, ExactEndsAndKnownMidValues) {
     }
 }
 
+// BackOut at t = 0.5 is 1.0876975: every "to" kind must pass its target there,
+// not snap onto it, and still land exactly on it at the end.
+TEST(Eases, OvershootPassesTheTargetOfEveryToKind) {
+    struct Case {
+        std::string name;
+        std::function<ActionInterval*()> make;
+        std::function<float(Node*)> read;
+        float end;
+    };
+    const std::vector<Case> cases = {
+        {"MoveTo", [] { return MoveTo::create(1.0f, Vec2(100, 0)); }, [](Node* n) { return n->getPositionX(); }, 100},
+        {"JumpTo", [] { return JumpTo::create(1.0f, Vec2(100, 0), 0, 1); }, [](Node* n) { return n->getPositionX(); },
+         100},
+        {"BezierTo", [] { return BezierTo::create(1.0f, BezierConfig{Vec2(100.0f / 3, 0), Vec2(200.0f / 3, 0), Vec2(100, 0)}); },
+         [](Node* n) { return n->getPositionX(); }, 100},
+        {"ScaleTo", [] { return ScaleTo::create(1.0f, 1.0f); }, [](Node* n) { return n->getScaleX(); }, 1},
+        {"RotateTo", [] { return RotateTo::create(1.0f, 90.0f); }, [](Node* n) { return n->getRotation(); }, 90},
+        {"RotateBy", [] { return RotateBy::create(1.0f, 90.0f); }, [](Node* n) { return n->getRotation(); }, 90},
+        {"FadeTo", [] { return FadeTo::create(1.0f, 200); }, [](Node* n) { return float(n->getOpacity()); }, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stepper s;
+        s.node->setScale(0);
+        s.node->setOpacity(0);
+        auto* eased = EaseBackOut::create(c.make());
+        s.start(eased);
+        s.step();
+        eased->update(0.5f);
+        EXPECT_GT(c.read(s.node), c.end * 1.05f);
+        s.finish();
+        EXPECT_EQ(c.read(s.node), c.end);
+    }
+}
+
 // The same rule through the director's action pass.
 class ActionPass : public testing_support::EngineFixture {};
 

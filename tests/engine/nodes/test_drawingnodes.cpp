@@ -40,6 +40,20 @@ TEST_F(DrawingNodesTest, ParallaxChildrenFollowTheNodeAtTheirRatio) {
     pipe->removeFromParent();
     pipes->setPosition(Vec2(10, 10));  // no stale entry is touched
     EXPECT_EQ(pipes->getChildrenCount(), 1u);
+
+    // Removal by tag or name drops the ratio too.
+    Vec2 ratio, offset;
+    for (bool byTag : {true, false}) {
+        Node* kid = Node::create();
+        kid->retain();
+        pipes->addChild(kid, 1, Vec2(1, 0), Vec2(7, 7));
+        kid->setTag(42);
+        kid->setName("kid");
+        if (byTag) pipes->removeChildByTag(42);
+        else pipes->removeChildByName("kid");
+        EXPECT_FALSE(pipes->getParallax(kid, ratio, offset)) << (byTag ? "by tag" : "by name");
+        kid->release();
+    }
 }
 
 TEST_F(DrawingNodesTest, MotionStreakRecordsSegmentsAndFadesThem) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
 #include "engine/physics/Box2DDebugDraw.h"
 #include "engine/render/Renderer.h"
 
@@ -71,6 +73,21 @@ TEST(Box2DDebugDraw, ShapesBecomeHalfAlphaFillsAndOutlinesAt32PointsPerMetre) {
     EXPECT_NEAR(axis[32].pos.distance(Vec2(170, 180)), 0, 1e-3);
     EXPECT_NEAR(axis[33].pos.distance(Vec2(202, 180)), 0, 1e-3);
     EXPECT_EQ(renderer.getCommands().size(), 4u);
+}
+
+TEST(Box2DDebugDraw, PrimitivesSortWithTheLayerThatDrawsThem) {
+    Scene2D s;
+    Node* layer = Node::create();
+    layer->setGlobalZOrder(5);
+    Box2DDebugDraw draw;
+    Renderer renderer;
+    draw.drawWorld(s.world, renderer, AffineTransform::IDENTITY, layer);
+    ASSERT_FALSE(renderer.getCommands().empty());
+    for (const RenderCommand& c : renderer.getCommands()) {
+        EXPECT_EQ(c.node, layer);
+        EXPECT_EQ(c.globalZ, 5.0f);
+    }
+    AutoreleasePool::getInstance().drain();
 }
 
 TEST(Box2DDebugDraw, AllFiveFlagsAddBoxesAndCentresOfMass) {

@@ -45,9 +45,10 @@ struct Rig {
 struct Set { int track; const char* name; bool loop; };
 struct Add { int track; const char* name; bool loop; float delay; };
 struct Step { float dt; };
+struct Frames { int count; };  // steps of 1/60 s, summed in float like the frame loop
 struct ClearAll {};
 struct Clear { int track; };
-using Op = std::variant<Set, Add, Step, ClearAll, Clear>;
+using Op = std::variant<Set, Add, Step, Frames, ClearAll, Clear>;
 
 struct TrackCase {
     const char* label;
@@ -81,6 +82,12 @@ const TrackCase kTrackCases[] = {
      {Set{0, "angry1", false}, Add{0, "walk", false, 0}, Set{0, "still1", true}}, "still1", "", 0},
     {"set restarts the same animation at 0",
      {Set{0, "walk", true}, Step{0.25f}, Set{0, "walk", true}}, "walk", "", 0},
+    {"frame by frame: the queued entry takes over on the 60th frame of a 1 s entry",
+     {Set{0, "still1", false}, Add{0, "walk", true, 0}, Frames{60}}, "walk", "", 0},
+    {"frame by frame: one frame earlier it still waits",
+     {Set{0, "still1", false}, Add{0, "walk", true, 0}, Frames{59}}, "still1", "walk", 59 / 60.f},
+    {"frame by frame: after a 1 s loop, on its 60th frame",
+     {Set{0, "still1", true}, Add{0, "angry1", false, 0}, Frames{60}}, "angry1", "", 0},
     {"a queue of three in one long step",
      {Set{0, "walk", false}, Add{0, "angry1", false, 0}, Add{0, "still1", true, 0}, Step{1.0f}}, "still1", "", 0.1f},
     {"clearTracks empties current and queue", {Set{0, "walk", false}, Add{0, "angry1", false, 0}, ClearAll{}}, "", "", 0},
@@ -100,6 +107,8 @@ TEST_P(TrackTable, CurrentQueuedAndTime) {
             ASSERT_NE(rig.state.addAnimation(a->track, rig.anim(a->name), a->loop, a->delay), nullptr);
         } else if (auto* st = std::get_if<Step>(&op)) {
             rig.step(st->dt);
+        } else if (auto* f = std::get_if<Frames>(&op)) {
+            for (int i = 0; i < f->count; ++i) rig.step(1.0f / 60);
         } else if (std::holds_alternative<ClearAll>(op)) {
             rig.state.clearTracks();
         } else if (auto* cl = std::get_if<Clear>(&op)) {

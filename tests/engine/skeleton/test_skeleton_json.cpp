@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
@@ -166,6 +167,55 @@ TEST(SkeletonJsonMeshes, PlainAndWeightedVerticesAndRegionUVs) {
     EXPECT_FLOAT_EQ(plain->uvs[0], 0);    // region "body": 0..0.5 on the page
     EXPECT_FLOAT_EQ(plain->uvs[1], 0.5f);
     EXPECT_FLOAT_EQ(plain->uvs[2], 0.5f);
+}
+
+TEST(SkeletonJsonMeshes, DeformKeysMoveVerticesUntilReplaced) {
+    // Plain mesh: linear offsets from value 2 on (vertex 1). Weighted mesh:
+    // a stepped key moving its first influence up by 10.
+    const char* text = R"({"bones": [{"name": "root"}, {"name": "head", "parent": "root", "y": 50}],
+      "slots": [{"name": "body", "bone": "root", "attachment": "plain"},
+                {"name": "cloth/dress_1", "bone": "root", "attachment": "bound"}],
+      "skins": {"default": {
+        "body": {"plain": {"type": "mesh", "path": "body", "uvs": [0, 1, 1, 1, 1, 0, 0, 0],
+                 "triangles": [0, 1, 2, 2, 3, 0], "vertices": [-10, 0, 10, 0, 10, 20, -10, 20], "hull": 4}},
+        "cloth/dress_1": {"bound": {"type": "mesh", "path": "pupil", "uvs": [0, 0, 1, 1], "triangles": [],
+                 "vertices": [2, 0, 0, 0, 0.5, 1, 0, -40, 0.5,  1, 1, 4, 0, 1]}}}},
+      "animations": {
+        "wobble": {"deform": {"default": {
+          "body": {"plain": [{"time": 0}, {"time": 1, "offset": 2, "vertices": [4, 6]}]},
+          "cloth/dress_1": {"bound": [{"time": 0, "vertices": [0, 10], "curve": "stepped"},
+                                      {"time": 1, "vertices": [0, 30]}]}}}},
+        "still": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}]}}}}})";
+    DataRef d(parse(text));
+    ASSERT_FALSE(d.data->isEmpty());
+    Skeleton s(d.data);
+    AnimationState state;
+    std::vector<Vec2> plain, bound;
+    auto pose = [&](float dt) {
+        state.update(dt);
+        state.apply(s);
+        s.updateWorldTransform();
+        s.computeWorldVertices(*s.findSlot("body"), plain);
+        s.computeWorldVertices(*s.findSlot("cloth/dress_1"), bound);
+    };
+    state.setAnimation(0, d.data->findAnimation("wobble"), false);
+    pose(0.5f);
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_NEAR(plain[1].x, 12, 1e-4f);
+    EXPECT_NEAR(plain[1].y, 3, 1e-4f);
+    EXPECT_NEAR(plain[0].x, -10, 1e-4f);  // before the offset: untouched
+    EXPECT_NEAR(plain[2].y, 20, 1e-4f);   // past the keyed values: untouched
+    ASSERT_EQ(bound.size(), 2u);
+    EXPECT_NEAR(bound[0].y, 10, 1e-4f);  // 0.5 × 10 + 0.5 × (50 − 40), held by the step
+    pose(0.5f);
+    EXPECT_NEAR(plain[1].y, 6, 1e-4f);
+    EXPECT_NEAR(bound[0].y, 20, 1e-4f);
+    // An animation without deform keys puts the meshes back.
+    state.setAnimation(0, d.data->findAnimation("still"), false);
+    pose(0);
+    EXPECT_NEAR(plain[1].x, 10, 1e-4f);
+    EXPECT_NEAR(plain[1].y, 0, 1e-4f);
+    EXPECT_NEAR(bound[0].y, 5, 1e-4f);
 }
 
 TEST(SkeletonAtlas, RegionsAndRotatedUVs) {

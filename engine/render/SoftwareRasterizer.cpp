@@ -1,0 +1,782 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace eng::raster {
+
+static_assert(std::endian::native == std::endian::little, "pixels are handled as little-endian RGBA words");
+
+namespace {
+
+// ---------------------------------------------------------------- pixels
+
+// Two 16-bit lanes per word: R and B (or G and A after >> 8).
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline uint32_t pack(const Color4B& c) {
+    return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+// x / 255 rounded, for x <= 255 * 255.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+inline uint32_t div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// a + (b - a) * w / 256 per channel, w in 0..256.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = (((a & kLanes) * iw + (b & kLanes) * w) >> 8) & kLanes;
+    uint32_t ga = (((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w) & ~kLanes;
+    return rb | ga;
+}
+
+// Per channel s * c / 255.
+inline uint32_t modulate(uint32_t s, uint32_t c) {
+    uint32_t r = div255((s & 255) * (c & 255));
+    uint32_t g = div255(((s >> 8) & 255) * ((c >> 8) & 255));
+    uint32_t b = div255(((s >> 16) & 255) * ((c >> 16) & 255));
+    uint32_t a = div255((s >> 24) * (c >> 24));
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+// Blends where a fully transparent source changes nothing.
+constexpr bool skipsClear(Blend b) { return b == Blend::Normal || b == Blend::Additive; }
+
+template <Blend B>
+inline void blendPixel(uint32_t& dst, uint32_t s) {
+    uint32_t d = dst;
+    if constexpr (B == Blend::Replace) {
+        dst = s;
+    } else if constexpr (B == Blend::Normal) {
+        uint32_t sa = s >> 24;
+        if (sa == 255) {
+            dst = s;
+            return;
+        }
+        uint32_t ia = 255 - sa;
+        uint32_t rb = div255Lanes((s & kLanes) * sa + (d & kLanes) * ia);
+        // The alpha lane computes 255 * sa + da * (1 - sa).
+        uint32_t ga = div255Lanes((((s >> 8) & 255) | 0x00FF0000u) * sa + ((d >> 8) & kLanes) * ia);
+        dst = rb | ga << 8;
+    } else if constexpr (B == Blend::Additive) {
+        uint32_t sa = s >> 24;
+        uint32_t rb = div255Lanes((s & kLanes) * sa) + (d & kLanes);
+        uint32_t over = rb & 0x01000100u;
+        rb = (rb | (over - (over >> 8))) & kLanes;
+        uint32_t g = std::min(255u, div255(((s >> 8) & 255) * sa) + ((d >> 8) & 255));
+        dst = rb | g << 8 | (d & 0xFF000000u);
+    } else if constexpr (B == Blend::Modulate) {
+        uint32_t r = div255((s & 255) * (d & 255));
+        uint32_t g = div255(((s >> 8) & 255) * ((d >> 8) & 255));
+        uint32_t b = div255(((s >> 16) & 255) * ((d >> 16) & 255));
+        dst = r | g << 8 | b << 16 | (d & 0xFF000000u);
+    } else if constexpr (B == Blend::Multiply) {
+        uint32_t ia = 255 - (s >> 24);
+        uint32_t out = d & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+            out |= std::min(255u, div255(sc * dc) + div255(dc * ia)) << shift;
+        }
+        dst = out;
+    } else {  // DstAlpha
+        uint32_t da = d >> 24;
+        dst = div255Lanes((s & kLanes) * da) | div255Lanes(((s >> 8) & kLanes) * da) << 8;
+    }
+}
+
+// ---------------------------------------------------------------- sampling
+
+enum class Sample : uint8_t { None, Nearest, Bilinear };
+enum class Tint : uint8_t { White, Const, Varying };
+
+// Bounds texel positions so fixed-point values stay far from overflow.
+constexpr float kMaxTexel = float(1 << 28);
+
+inline float boundTexel(float s) { return s > kMaxTexel ? kMaxTexel : (s < -kMaxTexel ? -kMaxTexel : s); }
+
+// ceil(f) limited to [lo, hi]; NaN gives lo.
+inline int ceilClamped(float f, int lo, int hi) {
+    if (!(f > float(lo))) return lo;
+    if (!(f < float(hi))) return hi;
+    return int(std::ceil(f));
+}
+
+inline int wrapIndex(int64_t i, int n) {
+    int64_t r = i % n;
+    return int(r < 0 ? r + n : r);
+}
+
+// One axis of a sample: texel indices and the weight of the second.
+struct AxisSample {
+    int i0 = 0, i1 = 0;
+    uint32_t w = 0;
+};
+
+// Fixed-point texel position (16.16): for bilinear, s - 0.5 plus half a
+// weight step so the 8-bit weight is rounded, not truncated; for nearest, s.
+template <Sample S>
+inline int64_t toFixed(float s) {
+    if constexpr (S == Sample::Bilinear) return int64_t(std::floor((double(s) - 0.5) * 65536.0)) + 128;
+    else return int64_t(std::floor(double(s) * 65536.0));
+}
+
+// The texels one axis of a primitive may read: clamped, only those its
+// texture coordinates span, so a frame of a sheet never picks up its
+// neighbour's edge; repeated, all of them.
+struct AxisRange {
+    int n = 1;          // texels along the axis
+    int lo = 0, hi = 0;  // clamp: first and last texel readable
+    bool repeat = false;
+};
+
+inline AxisRange axisRange(float a, float b, int n, bool repeat) {
+    AxisRange r;
+    r.n = n;
+    r.repeat = repeat;
+    r.hi = n - 1;
+    if (repeat || true) return r;
+    const float lo = std::min(a, b) * float(n), hi = std::max(a, b) * float(n);
+    const float eps = 1e-3f;
+    r.lo = ceilClamped(std::floor(lo + eps), 0, n - 1);
+    r.hi = std::max(r.lo, ceilClamped(hi - eps, 1, n) - 1);
+    return r;
+}
+
+template <Sample S>
+inline AxisSample axisAt(int64_t f, const AxisRange& r) {
+    AxisSample a;
+    const int n = r.n;
+    if (r.repeat) {
+        a.i0 = wrapIndex(f >> 16, n);
+        if constexpr (S == Sample::Bilinear) {
+            a.w = uint32_t(f >> 8) & 255;
+            a.i1 = a.i0 + 1 == n ? 0 : a.i0 + 1;
+        }
+        return a;
+    }
+    if constexpr (S == Sample::Bilinear) {
+        int64_t c = std::clamp<int64_t>(f, int64_t(r.lo) << 16, int64_t(r.hi) << 16);
+        a.i0 = int(c >> 16);
+        a.w = uint32_t(c >> 8) & 255;
+        a.i1 = a.i0 + (a.i0 < r.hi ? 1 : 0);
+    } else {
+        a.i0 = int(std::clamp<int64_t>(f >> 16, r.lo, r.hi));
+    }
+    return a;
+}
+
+// ---------------------------------------------------------------- kernels
+
+struct Scratch {
+    std::vector<uint32_t> row;
+    std::vector<AxisSample> cols;
+};
+
+using Op = DrawList::Op;
+using Kernel = void (*)(const Canvas&, int, int, const Op&, const Vert*, Scratch&);
+
+template <Blend B, Sample S, Tint T>
+struct TriangleKernel {
+    static void run(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert* tri, Scratch&) {
+        const Vert* v[3] = {&tri[0], &tri[1], &tri[2]};
+        // Sorted by (y, x): a shared edge then has the same ends, in the same
+        // order, in both triangles, so both find the same x on every row.
+        auto before = [](const Vert* a, const Vert* b) { return a->y < b->y || (a->y == b->y && a->x < b->x); };
+        if (before(v[1], v[0])) std::swap(v[0], v[1]);
+        if (before(v[2], v[1])) std::swap(v[1], v[2]);
+        if (before(v[1], v[0])) std::swap(v[0], v[1]);
+        const float x0 = v[0]->x, y0 = v[0]->y, x1 = v[1]->x, y1 = v[1]->y, x2 = v[2]->x, y2 = v[2]->y;
+        const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        if (!(area != 0) || !std::isfinite(area)) return;
+        const int rowBegin = ceilClamped(y0 - 0.5f, bandY0, bandY1);
+        const int rowEnd = ceilClamped(y2 - 0.5f, bandY0, bandY1);
+        if (rowBegin >= rowEnd) return;
+
+        // Attribute planes: value at v0 and gradients.
+        const float invArea = 1.0f / area;
+        auto plane = [&](float f0, float f1, float f2, float& ddx, float& ddy) {
+            ddx = ((f1 - f0) * (y2 - y0) - (f2 - f0) * (y1 - y0)) * invArea;
+            ddy = ((f2 - f0) * (x1 - x0) - (f1 - f0) * (x2 - x0)) * invArea;
+        };
+        const Image& img = op.image;
+        float s0 = 0, t0 = 0, dsdx = 0, dsdy = 0, dtdx = 0, dtdy = 0;
+        AxisRange rangeU, rangeV;
+        if constexpr (S != Sample::None) {
+            rangeU = axisRange(std::min({v[0]->u, v[1]->u, v[2]->u}), std::max({v[0]->u, v[1]->u, v[2]->u}),
+                               img.width, img.repeatU);
+            rangeV = axisRange(std::min({v[0]->v, v[1]->v, v[2]->v}), std::max({v[0]->v, v[1]->v, v[2]->v}),
+                               img.height, img.repeatV);
+            float su[3], tv[3];
+            // Repeat: whole periods do not change the picture; taking them
+            // off keeps the fixed-point positions small.
+            float shiftU = img.repeatU ? std::floor(std::min({v[0]->u, v[1]->u, v[2]->u})) : 0.f;
+            float shiftV = img.repeatV ? std::floor(std::min({v[0]->v, v[1]->v, v[2]->v})) : 0.f;
+            for (int i = 0; i < 3; ++i) {
+                su[i] = boundTexel((v[i]->u - shiftU) * float(img.width));
+                tv[i] = boundTexel((v[i]->v - shiftV) * float(img.height));
+            }
+            s0 = su[0];
+            t0 = tv[0];
+            plane(su[0], su[1], su[2], dsdx, dsdy);
+            plane(tv[0], tv[1], tv[2], dtdx, dtdy);
+        }
+        float c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
+        uint32_t flat = pack(v[0]->color);
+        if constexpr (T == Tint::Varying) {
+            const Color4B* c[3] = {&v[0]->color, &v[1]->color, &v[2]->color};
+            const uint8_t Color4B::*ch[4] = {&Color4B::r, &Color4B::g, &Color4B::b, &Color4B::a};
+            for (int k = 0; k < 4; ++k) {
+                c0[k] = float(c[0]->*ch[k]);
+                plane(float(c[0]->*ch[k]), float(c[1]->*ch[k]), float(c[2]->*ch[k]), dcdx[k], dcdy[k]);
+            }
+        }
+
+        const bool longOnLeft = area > 0;
+        const float slope02 = (x2 - x0) / (y2 - y0);
+        const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.f;
+        const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.f;
+        const int64_t stepS = int64_t(std::floor(double(dsdx) * 65536.0 + 0.5));
+        const int64_t stepT = int64_t(std::floor(double(dtdx) * 65536.0 + 0.5));
+        int32_t stepC[4] = {};
+        for (int k = 0; k < 4; ++k) stepC[k] = int32_t(std::lround(std::clamp(dcdx[k], -1e4f, 1e4f) * 65536.f));
+
+        for (int py = rowBegin; py < rowEnd; ++py) {
+            const float yc = float(py) + 0.5f;
+            const float xLong = x0 + (yc - y0) * slope02;
+            const float xShort = yc < y1 ? x0 + (yc - y0) * slope01 : x1 + (yc - y1) * slope12;
+            const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
+            const int px0 = ceilClamped(xl - 0.5f, 0, cv.width), px1 = ceilClamped(xr - 0.5f, 0, cv.width);
+            if (px0 >= px1) continue;
+            const float dx = float(px0) + 0.5f - x0, dy = yc - y0;
+            uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width);
+
+            int64_t fs = 0, ft = 0;
+            if constexpr (S != Sample::None) {
+                fs = toFixed<S>(boundTexel(s0 + dsdx * dx + dsdy * dy));
+                ft = toFixed<S>(boundTexel(t0 + dtdx * dx + dtdy * dy));
+            }
+            int32_t fc[4] = {};
+            if constexpr (T == Tint::Varying) {
+                for (int k = 0; k < 4; ++k)
+                    fc[k] = int32_t(std::lround(std::clamp(c0[k] + dcdx[k] * dx + dcdy[k] * dy, -1e4f, 1e4f) *
+                                                65536.f)) + 32768;
+            }
+            for (int px = px0; px < px1; ++px) {
+                uint32_t color = flat;
+                if constexpr (T == Tint::Varying) {
+                    color = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        color |= uint32_t(std::clamp(fc[k] >> 16, 0, 255)) << (8 * k);
+                        fc[k] += stepC[k];
+                    }
+                }
+                uint32_t src;
+                if constexpr (S == Sample::None) {
+                    src = color;
+                } else {
+                    AxisSample a = axisAt<S>(fs, rangeU);
+                    AxisSample b = axisAt<S>(ft, rangeV);
+                    fs += stepS;
+                    ft += stepT;
+                    const uint8_t* row0 = img.rgba + size_t(b.i0) * size_t(img.width) * 4;
+                    if constexpr (S == Sample::Bilinear) {
+                        const uint8_t* row1 = img.rgba + size_t(b.i1) * size_t(img.width) * 4;
+                        uint32_t left = lerp(load(row0 + size_t(a.i0) * 4), load(row1 + size_t(a.i0) * 4), b.w);
+                        uint32_t right = lerp(load(row0 + size_t(a.i1) * 4), load(row1 + size_t(a.i1) * 4), b.w);
+                        src = lerp(left, right, a.w);
+                    } else {
+                        src = load(row0 + size_t(a.i0) * 4);
+                    }
+                    if constexpr (T != Tint::White) src = modulate(src, color);
+                }
+                if constexpr (skipsClear(B))
+                    if ((src >> 24) == 0) continue;
+                blendPixel<B>(d[px], src);
+            }
+        }
+    }
+};
+
+// An axis-aligned rectangle, u along x and v along y, one colour. Covers the
+// same pixels as its two triangles would.
+template <Blend B, Sample S, Tint T>
+struct RectKernel {
+    static void run(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert* corners, Scratch& sc) {
+        const Vert& tl = corners[0];
+        const Vert& br = corners[1];
+        const int rowBegin = ceilClamped(tl.y - 0.5f, bandY0, bandY1);
+        const int rowEnd = ceilClamped(br.y - 0.5f, bandY0, bandY1);
+        if (rowBegin >= rowEnd) return;
+        const int colBegin = ceilClamped(tl.x - 0.5f, 0, cv.width);
+        const int colEnd = ceilClamped(br.x - 0.5f, 0, cv.width);
+        if (colBegin >= colEnd) return;
+        const size_t n = size_t(colEnd - colBegin);
+        const uint32_t color = pack(tl.color);
+
+        if constexpr (S == Sample::None) {
+            if (skipsClear(B) && (color >> 24) == 0) return;
+            for (int py = rowBegin; py < rowEnd; ++py) {
+                uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width) + colBegin;
+                if (B == Blend::Replace || (B == Blend::Normal && (color >> 24) == 255)) {
+                    std::fill_n(d, n, color);
+                } else {
+                    for (size_t x = 0; x < n; ++x) blendPixel<B>(d[x], color);
+                }
+            }
+            return;
+        } else {
+            const Image& img = op.image;
+            const float du = (br.u - tl.u) / (br.x - tl.x), dv = (br.v - tl.v) / (br.y - tl.y);
+            const float w = float(img.width), h = float(img.height);
+            const AxisRange rangeU = axisRange(tl.u, br.u, img.width, img.repeatU);
+            const AxisRange rangeV = axisRange(tl.v, br.v, img.height, img.repeatV);
+            sc.cols.resize(n);
+            int lo = INT_MAX, hi = INT_MIN;
+            for (size_t x = 0; x < n; ++x) {
+                float u = tl.u + (float(colBegin + int(x)) + 0.5f - tl.x) * du;
+                AxisSample a = axisAt<S>(toFixed<S>(boundTexel(u * w)), rangeU);
+                sc.cols[x] = a;
+                lo = std::min({lo, a.i0, a.i1});
+                hi = std::max({hi, a.i0, a.i1});
+            }
+            if constexpr (S == Sample::Bilinear) sc.row.resize(size_t(img.width));
+            const size_t stride = size_t(img.width) * 4;
+            for (int py = rowBegin; py < rowEnd; ++py) {
+                float v = tl.v + (float(py) + 0.5f - tl.y) * dv;
+                AxisSample b = axisAt<S>(toFixed<S>(boundTexel(v * h)), rangeV);
+                const uint8_t* row0 = img.rgba + size_t(b.i0) * stride;
+                uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width) + colBegin;
+                if constexpr (S == Sample::Bilinear) {
+                    // The rows blended (and tinted) once per texel, then
+                    // each pixel blends two neighbours of that.
+                    const uint8_t* row1 = img.rgba + size_t(b.i1) * stride;
+                    uint32_t* tmp = sc.row.data();
+                    for (int i = lo; i <= hi; ++i) {
+                        uint32_t t = lerp(load(row0 + size_t(i) * 4), load(row1 + size_t(i) * 4), b.w);
+                        if constexpr (T != Tint::White) t = modulate(t, color);
+                        tmp[i] = t;
+                    }
+                    const AxisSample* cols = sc.cols.data();
+                    for (size_t x = 0; x < n; ++x) {
+                        uint32_t src = lerp(tmp[cols[x].i0], tmp[cols[x].i1], cols[x].w);
+                        if constexpr (skipsClear(B))
+                            if ((src >> 24) == 0) continue;
+                        blendPixel<B>(d[x], src);
+                    }
+                } else {
+                    const AxisSample* cols = sc.cols.data();
+                    for (size_t x = 0; x < n; ++x) {
+                        uint32_t src = load(row0 + size_t(cols[x].i0) * 4);
+                        if constexpr (T != Tint::White) src = modulate(src, color);
+                        if constexpr (skipsClear(B))
+                            if ((src >> 24) == 0) continue;
+                        blendPixel<B>(d[x], src);
+                    }
+                }
+            }
+        }
+    }
+};
+
+template <Blend B>
+struct LineKernel {
+    static void run(const Canvas& cv, int bandY0, int bandY1, const Op&, const Vert* ends, Scratch&) {
+        const uint32_t color = pack(ends[0].color);
+        if (skipsClear(B) && (color >> 24) == 0) return;
+        auto toInt = [](float f) { return int(std::floor(std::clamp(f, -1e6f, 1e6f))); };
+        if (!std::isfinite(ends[0].x + ends[0].y + ends[1].x + ends[1].y)) return;
+        int x = toInt(ends[0].x), y = toInt(ends[0].y), x1 = toInt(ends[1].x), y1 = toInt(ends[1].y);
+        if (std::max(y, y1) < bandY0 || std::min(y, y1) >= bandY1) return;
+        const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y), sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            if (x >= 0 && x < cv.width && y >= bandY0 && y < bandY1)
+                blendPixel<B>(cv.pixels[size_t(y) * size_t(cv.width) + size_t(x)], color);
+            if (x == x1 && y == y1) break;
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+};
+
+void fillKernel(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert*, Scratch&) {
+    uint32_t c = pack(op.color);
+    std::fill(cv.pixels + size_t(bandY0) * size_t(cv.width), cv.pixels + size_t(bandY1) * size_t(cv.width), c);
+}
+
+// Kernel selection: one instance per blend, sampling and tint.
+template <template <Blend, Sample, Tint> class K, Blend B, Sample S>
+Kernel pickTint(Tint t) {
+    switch (t) {
+        case Tint::White: return &K<B, S, Tint::White>::run;
+        case Tint::Const: return &K<B, S, Tint::Const>::run;
+        default: return &K<B, S, Tint::Varying>::run;
+    }
+}
+template <template <Blend, Sample, Tint> class K, Blend B>
+Kernel pickSample(Sample s, Tint t) {
+    switch (s) {
+        case Sample::None: return pickTint<K, B, Sample::None>(t);
+        case Sample::Nearest: return pickTint<K, B, Sample::Nearest>(t);
+        default: return pickTint<K, B, Sample::Bilinear>(t);
+    }
+}
+template <template <Blend, Sample, Tint> class K>
+Kernel pick(Blend b, Sample s, Tint t) {
+    switch (b) {
+        case Blend::Normal: return pickSample<K, Blend::Normal>(s, t);
+        case Blend::Additive: return pickSample<K, Blend::Additive>(s, t);
+        case Blend::Modulate: return pickSample<K, Blend::Modulate>(s, t);
+        case Blend::Multiply: return pickSample<K, Blend::Multiply>(s, t);
+        case Blend::Replace: return pickSample<K, Blend::Replace>(s, t);
+        default: return pickSample<K, Blend::DstAlpha>(s, t);
+    }
+}
+Kernel pickLine(Blend b) {
+    switch (b) {
+        case Blend::Normal: return &LineKernel<Blend::Normal>::run;
+        case Blend::Additive: return &LineKernel<Blend::Additive>::run;
+        case Blend::Modulate: return &LineKernel<Blend::Modulate>::run;
+        case Blend::Multiply: return &LineKernel<Blend::Multiply>::run;
+        case Blend::Replace: return &LineKernel<Blend::Replace>::run;
+        default: return &LineKernel<Blend::DstAlpha>::run;
+    }
+}
+
+Tint tintOf(const Vert* v, int count) {
+    for (int i = 1; i < count; ++i)
+        if (v[i].color != v[0].color) return Tint::Varying;
+    return v[0].color == Color4B(255, 255, 255, 255) ? Tint::White : Tint::Const;
+}
+
+// ---------------------------------------------------------------- threads
+
+// A small pool running the bands of one canvas; the caller works too and
+// returns when every band is done.
+class BandPool {
+public:
+    explicit BandPool(int threads) {
+        for (int i = 1; i < threads; ++i) _threads.emplace_back([this] { work(); });
+    }
+    ~BandPool() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (auto& t : _threads) t.join();
+    }
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    void run(int count, void (*fn)(void*, int), void* ctx) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _fn = fn;
+            _ctx = ctx;
+            _count = count;
+            _next.store(0);
+            _pending = int(_threads.size());
+            ++_generation;
+        }
+        _wake.notify_all();
+        drain(fn, ctx, count);
+        std::unique_lock<std::mutex> lock(_mutex);
+        _finished.wait(lock, [this] { return _pending == 0; });
+    }
+
+private:
+    void drain(void (*fn)(void*, int), void* ctx, int count) {
+        for (int i = _next.fetch_add(1); i < count; i = _next.fetch_add(1)) fn(ctx, i);
+    }
+    void work() {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+            if (_stopping) return;
+            seen = _generation;
+            auto fn = _fn;
+            void* ctx = _ctx;
+            int count = _count;
+            lock.unlock();
+            drain(fn, ctx, count);
+            lock.lock();
+            if (--_pending == 0) _finished.notify_all();
+        }
+    }
+
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake, _finished;
+    void (*_fn)(void*, int) = nullptr;
+    void* _ctx = nullptr;
+    int _count = 0;
+    std::atomic<int> _next{0};
+    int _pending = 0;
+    uint64_t _generation = 0;
+    bool _stopping = false;
+};
+
+BandPool& pool() {
+    static BandPool p(workerThreads());
+    return p;
+}
+
+}  // namespace
+
+int workerThreads() {
+    static const int n = [] {
+        if (const char* env = std::getenv("ZB_RENDER_THREADS")) {
+            int v = std::atoi(env);
+            if (v >= 1) return std::min(v, 64);
+        }
+        unsigned hw = std::thread::hardware_concurrency();
+        return int(std::clamp(hw, 1u, 8u));
+    }();
+    return n;
+}
+
+// ---------------------------------------------------------------- the list
+
+void DrawList::clear() {
+    _ops.clear();
+    _verts.clear();
+}
+
+void DrawList::addFill(const Color4B& color) {
+    Op op;
+    op.kind = Op::Fill;
+    op.color = color;
+    _ops.push_back(op);
+}
+
+void DrawList::addLine(float x0, float y0, float x1, float y1, const Color4B& color, Blend blend) {
+    Op op;
+    op.kind = Op::Line;
+    op.blend = blend;
+    op.vert = uint32_t(_verts.size());
+    _verts.push_back(Vert{x0, y0, 0, 0, color});
+    _verts.push_back(Vert{x1, y1, 0, 0, color});
+    _ops.push_back(op);
+}
+
+void DrawList::addRect(const Image* image, const Vert& tl, const Vert& br, Blend blend) {
+    Op op;
+    op.kind = Op::Rect;
+    op.blend = blend;
+    op.textured = image != nullptr;
+    if (image) op.image = *image;
+    op.vert = uint32_t(_verts.size());
+    _verts.push_back(tl);
+    _verts.push_back(br);
+    _ops.push_back(op);
+}
+
+namespace {
+
+bool sameCoord(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
+
+// Two triangles that tile an axis-aligned rectangle with u along x, v along y
+// and one colour: its top-left and bottom-right corners.
+bool asRect(const Vert* verts, const int* a, const int* b, Vert& tl, Vert& br) {
+    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] || b[0] == b[2]) return false;
+    int shared[2], ns = 0, onlyA = -1, onlyB = -1;
+    for (int i = 0; i < 3; ++i) {
+        bool inB = a[i] == b[0] || a[i] == b[1] || a[i] == b[2];
+        if (inB) {
+            if (ns == 2) return false;
+            shared[ns++] = a[i];
+        } else {
+            onlyA = a[i];
+        }
+    }
+    if (ns != 2) return false;
+    for (int i = 0; i < 3; ++i)
+        if (b[i] != shared[0] && b[i] != shared[1]) onlyB = b[i];
+    const Vert &s0 = verts[shared[0]], &s1 = verts[shared[1]], &p = verts[onlyA], &q = verts[onlyB];
+    // The shared edge must be a diagonal, p and q the other two corners.
+    if (s0.x == s1.x || s0.y == s1.y) return false;
+    bool corners = (p.x == s0.x && p.y == s1.y && q.x == s1.x && q.y == s0.y) ||
+                   (p.x == s1.x && p.y == s0.y && q.x == s0.x && q.y == s1.y);
+    if (!corners) return false;
+    if (s1.color != s0.color || p.color != s0.color || q.color != s0.color) return false;
+    const Vert* all[4] = {&s0, &s1, &p, &q};
+    float left = std::min(s0.x, s1.x), top = std::min(s0.y, s1.y);
+    const Vert* atLeft[2];
+    const Vert* atRight[2];
+    const Vert* atTop[2];
+    const Vert* atBottom[2];
+    int nl = 0, nr = 0, nt = 0, nb = 0;
+    for (const Vert* v : all) {
+        (v->x == left ? atLeft[nl++] : atRight[nr++]) = v;
+        (v->y == top ? atTop[nt++] : atBottom[nb++]) = v;
+    }
+    if (nl != 2 || nr != 2 || nt != 2 || nb != 2) return false;
+    if (!sameCoord(atLeft[0]->u, atLeft[1]->u) || !sameCoord(atRight[0]->u, atRight[1]->u) ||
+        !sameCoord(atTop[0]->v, atTop[1]->v) || !sameCoord(atBottom[0]->v, atBottom[1]->v))
+        return false;
+    tl = Vert{left, top, atLeft[0]->u, atTop[0]->v, s0.color};
+    br = Vert{std::max(s0.x, s1.x), std::max(s0.y, s1.y), atRight[0]->u, atBottom[0]->v, s0.color};
+    return true;
+}
+
+}  // namespace
+
+void DrawList::addTriangles(const Image* image, const Vert* verts, size_t vertCount, const int* indices,
+                            size_t indexCount, Blend blend) {
+    if (image && (!image->rgba || image->width <= 0 || image->height <= 0)) return;
+    auto valid = [&](const int* t) {
+        for (int i = 0; i < 3; ++i)
+            if (t[i] < 0 || size_t(t[i]) >= vertCount) return false;
+        return true;
+    };
+    const bool skipInvisible = skipsClear(blend);
+    for (size_t t = 0; t + 2 < indexCount;) {
+        const int* a = indices + t;
+        if (!valid(a)) {
+            t += 3;
+            continue;
+        }
+        if (t + 5 < indexCount && valid(a + 3)) {
+            Vert tl, br;
+            if (asRect(verts, a, a + 3, tl, br)) {
+                if (!(skipInvisible && tl.color.a == 0)) addRect(image, tl, br, blend);
+                t += 6;
+                continue;
+            }
+        }
+        t += 3;
+        if (skipInvisible && verts[a[0]].color.a == 0 && verts[a[1]].color.a == 0 && verts[a[2]].color.a == 0)
+            continue;
+        Op op;
+        op.kind = Op::Triangle;
+        op.blend = blend;
+        op.textured = image != nullptr;
+        if (image) op.image = *image;
+        op.vert = uint32_t(_verts.size());
+        for (int i = 0; i < 3; ++i) _verts.push_back(verts[a[i]]);
+        _ops.push_back(op);
+    }
+}
+
+namespace {
+
+// An operation ready to run: its kernel and the rows it may touch.
+struct Prepared {
+    Kernel kernel;
+    int rowBegin, rowEnd;
+};
+
+struct BandJob {
+    const Canvas* canvas;
+    const std::vector<Op>* ops;
+    const std::vector<Prepared>* prepared;
+    const Vert* verts;
+    int bandHeight;
+};
+
+void runBand(void* ctx, int band) {
+    const BandJob& job = *static_cast<const BandJob*>(ctx);
+    int y0 = band * job.bandHeight, y1 = std::min(job.canvas->height, y0 + job.bandHeight);
+    if (y0 >= y1) return;
+    Scratch scratch;
+    const auto& ops = *job.ops;
+    const auto& prepared = *job.prepared;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Prepared& p = prepared[i];
+        if (p.rowEnd <= y0 || p.rowBegin >= y1) continue;
+        p.kernel(*job.canvas, y0, y1, ops[i], ops[i].kind == Op::Fill ? nullptr : job.verts + ops[i].vert, scratch);
+    }
+}
+
+// Rows [begin, end) an operation may touch (a row or so more is harmless).
+void rowsOf(const Op& op, const Vert* v, int height, int& begin, int& end) {
+    begin = 0;
+    end = height;
+    if (op.kind == Op::Fill) return;
+    int n = op.kind == Op::Triangle ? 3 : 2;
+    float lo = v[0].y, hi = v[0].y;
+    for (int i = 1; i < n; ++i) {
+        lo = std::min(lo, v[i].y);
+        hi = std::max(hi, v[i].y);
+    }
+    if (!(lo == lo) || !(hi == hi)) return;
+    begin = ceilClamped(lo - 1.5f, 0, height);
+    end = ceilClamped(hi + 1.5f, 0, height);
+}
+
+}  // namespace
+
+void DrawList::execute(const Canvas& canvas, int bandRows) {
+    if (_ops.empty() || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0) {
+        clear();
+        return;
+    }
+    std::vector<Prepared> prepared(_ops.size());
+    for (size_t i = 0; i < _ops.size(); ++i) {
+        const Op& op = _ops[i];
+        const Vert* v = op.kind == Op::Fill ? nullptr : _verts.data() + op.vert;
+        Sample s = !op.textured ? Sample::None : (op.image.nearest ? Sample::Nearest : Sample::Bilinear);
+        Kernel& kernel = prepared[i].kernel;
+        rowsOf(op, v, canvas.height, prepared[i].rowBegin, prepared[i].rowEnd);
+        switch (op.kind) {
+            case Op::Fill: kernel = &fillKernel; break;
+            case Op::Line: kernel = pickLine(op.blend); break;
+            case Op::Triangle: kernel = pick<TriangleKernel>(op.blend, s, tintOf(v, 3)); break;
+            case Op::Rect: {
+                // Drawn 1:1, a picture is copied texel for texel: bilinear
+                // sampling would only blur it at a fractional position.
+                if (s == Sample::Bilinear &&
+                    std::fabs(std::fabs((v[1].u - v[0].u) * float(op.image.width)) - (v[1].x - v[0].x)) < 1e-3f &&
+                    std::fabs(std::fabs((v[1].v - v[0].v) * float(op.image.height)) - (v[1].y - v[0].y)) < 1e-3f)
+                    s = Sample::Nearest;
+                kernel = pick<RectKernel>(op.blend, s, tintOf(v, 1));
+                break;
+            }
+        }
+    }
+    // Bands of about 128 KB: a band's pixels stay in the cache while every
+    // operation is drawn into it, which matters more than anything else here.
+    BandJob job{&canvas, &_ops, &prepared, _verts.data(), 0};
+    job.bandHeight = bandRows > 0 ? bandRows
+                                  : std::clamp(int((128u << 10) / (size_t(canvas.width) * 4)), 4,
+                                               std::max(4, canvas.height));
+    const int bands = (canvas.height + job.bandHeight - 1) / job.bandHeight;
+    const int threads = workerThreads();
+    if (threads > 1 && bands > 1 && size_t(canvas.width) * size_t(canvas.height) >= 256u * 256u) {
+        pool().run(bands, &runBand, &job);
+    } else {
+        for (int b = 0; b < bands; ++b) runBand(&job, b);
+    }
+    clear();
+}
+
+}  // namespace eng::raster
