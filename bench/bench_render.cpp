@@ -1,6 +1,7 @@
 // Software drawing of a busy 1024 x 768 frame: 400 sprites (a quarter of
-// them rotated), 50 labels and 2 particle systems, through the headless SDL
-// backend. Measures visit + draw of one frame.
+// them rotated), 50 labels and 2 particle systems, through the headless
+// backend. Measures visit + draw of one frame; BM_VisitOnly is the visit's
+// share. ZB_RENDER_THREADS=1 draws on one thread.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -96,5 +97,15 @@ void BM_SoftwareFrame(benchmark::State& state) {
     for (auto _ : state) frame.draw();
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+void BM_VisitOnly(benchmark::State& state) {
+    Frame frame;
+    for (auto _ : state) {
+        Renderer renderer;
+        frame.scene->visit(renderer, AffineTransform::IDENTITY);
+        benchmark::DoNotOptimize(renderer.getCommands().data());
+    }
+}
+BENCHMARK(BM_VisitOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

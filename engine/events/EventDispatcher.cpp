@@ -321,9 +321,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             switch (code) {
                 case Code::BEGAN: {
                     bool claimed = tl->onTouchBegan && tl->onTouchBegan(touch, event);
-                    // A listener removed inside its own began keeps nothing.
-                    if (claimed && l->_registered) {
-                        if (!hasClaim(l->_claimedTouches, id)) l->_claimedTouches.push_back(id);
+                    // A listener removed inside its own began keeps no claim, but
+                    // the touch it took still does not reach what lies below.
+                    if (claimed) {
+                        if (l->_registered && !hasClaim(l->_claimedTouches, id)) l->_claimedTouches.push_back(id);
                         if (tl->isSwallowTouches()) swallowed = true;
                     }
                     break;

@@ -154,7 +154,7 @@ inline AxisRange axisRange(float a, float b, int n, bool repeat) {
     r.n = n;
     r.repeat = repeat;
     r.hi = n - 1;
-    if (repeat || true) return r;
+    if (repeat) return r;
     const float lo = std::min(a, b) * float(n), hi = std::max(a, b) * float(n);
     const float eps = 1e-3f;
     r.lo = ceilClamped(std::floor(lo + eps), 0, n - 1);

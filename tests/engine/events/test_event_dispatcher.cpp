@@ -223,6 +223,17 @@ TEST_F(EventsTest, ListenerOrNodeRemovedDuringDispatchIsSkippedAndLosesClaims) {
     touch(Code::MOVED, 1);
     touch(Code::ENDED, 1);
     EXPECT_EQ(joined(), "Sb Tb Tm Te");
+
+    // A swallowing popup that closes itself on touch-down still takes that touch.
+    auto* popup = listen(node(scene), "P", true, true);
+    popup->onTouchBegan = [&, popup](Touch*, Event*) {
+        got.push_back("Pb");
+        ed()->removeEventListener(popup);
+        return true;
+    };
+    touch(Code::BEGAN, 2);
+    touch(Code::ENDED, 2);
+    EXPECT_EQ(joined(), "Pb");
 }
 
 TEST_F(EventsTest, NodeReleasedInItsOwnCallbackStaysValidUntilItReturns) {
