@@ -4,6 +4,7 @@
 // share. ZB_RENDER_THREADS=1 draws on one thread.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "engine/base/Ref.h"
@@ -93,7 +94,13 @@ struct Frame {
 
 void BM_SoftwareFrame(benchmark::State& state) {
     Frame frame;
-    frame.draw();  // uploads textures and text once
+    frame.draw();  // makes label images once
+    // ZB_BENCH_SHOT=frame.png keeps a look at what is drawn.
+    if (const char* shot = std::getenv("ZB_BENCH_SHOT")) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (frame.backend.readFrame(w, h, rgba)) saveRGBAImage(shot, w, h, rgba, ImageFileFormat::PNG);
+    }
     for (auto _ : state) frame.draw();
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);

@@ -59,6 +59,33 @@ inline uint32_t modulate(uint32_t s, uint32_t c) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
+// Two texel rows blended byte by byte, (a * (256 - w) + b * w) / 256 like
+// lerp(); written plainly so that the compiler vectorises it.
+void lerpRow(const uint8_t* __restrict a, const uint8_t* __restrict b, uint32_t w, uint8_t* __restrict out,
+             size_t bytes) {
+    const uint32_t iw = 256 - w;
+    for (size_t k = 0; k < bytes; ++k) out[k] = uint8_t((uint32_t(a[k]) * iw + uint32_t(b[k]) * w) >> 8);
+}
+
+// modulate() over a row of texels.
+void tintRow(uint8_t* __restrict p, uint32_t color, size_t texels) {
+    const uint8_t c[4] = {uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), uint8_t(color >> 24)};
+    for (size_t i = 0; i < texels; ++i)
+        for (size_t k = 0; k < 4; ++k) {
+            uint32_t x = uint32_t(p[i * 4 + k]) * c[k] + 128;
+            p[i * 4 + k] = uint8_t((x + (x >> 8)) >> 8);
+        }
+}
+
+// Bilinear blend of four texels, weights wx, wy in 0..255 (of 256).
+inline uint32_t bilerp(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
+    const uint32_t w11 = (wx * wy + 128) >> 8, w10 = wx - w11, w01 = wy - w11, w00 = 256 - wx - wy + w11;
+    uint32_t rb = (p00 & kLanes) * w00 + (p10 & kLanes) * w10 + (p01 & kLanes) * w01 + (p11 & kLanes) * w11;
+    uint32_t ga = ((p00 >> 8) & kLanes) * w00 + ((p10 >> 8) & kLanes) * w10 + ((p01 >> 8) & kLanes) * w01 +
+                  ((p11 >> 8) & kLanes) * w11;
+    return ((rb >> 8) & kLanes) | (ga & ~kLanes);
+}
+
 // Blends where a fully transparent source changes nothing.
 constexpr bool skipsClear(Blend b) { return b == Blend::Normal || b == Blend::Additive; }
 
@@ -301,9 +328,8 @@ struct TriangleKernel {
                     const uint8_t* row0 = img.rgba + size_t(b.i0) * size_t(img.width) * 4;
                     if constexpr (S == Sample::Bilinear) {
                         const uint8_t* row1 = img.rgba + size_t(b.i1) * size_t(img.width) * 4;
-                        uint32_t left = lerp(load(row0 + size_t(a.i0) * 4), load(row1 + size_t(a.i0) * 4), b.w);
-                        uint32_t right = lerp(load(row0 + size_t(a.i1) * 4), load(row1 + size_t(a.i1) * 4), b.w);
-                        src = lerp(left, right, a.w);
+                        src = bilerp(load(row0 + size_t(a.i0) * 4), load(row0 + size_t(a.i1) * 4),
+                                     load(row1 + size_t(a.i0) * 4), load(row1 + size_t(a.i1) * 4), a.w, b.w);
                     } else {
                         src = load(row0 + size_t(a.i0) * 4);
                     }
@@ -371,11 +397,10 @@ struct RectKernel {
                     // each pixel blends two neighbours of that.
                     const uint8_t* row1 = img.rgba + size_t(b.i1) * stride;
                     uint32_t* tmp = sc.row.data();
-                    for (int i = lo; i <= hi; ++i) {
-                        uint32_t t = lerp(load(row0 + size_t(i) * 4), load(row1 + size_t(i) * 4), b.w);
-                        if constexpr (T != Tint::White) t = modulate(t, color);
-                        tmp[i] = t;
-                    }
+                    uint8_t* span = reinterpret_cast<uint8_t*>(tmp + lo);
+                    const size_t texels = size_t(hi - lo + 1);
+                    lerpRow(row0 + size_t(lo) * 4, row1 + size_t(lo) * 4, b.w, span, texels * 4);
+                    if constexpr (T != Tint::White) tintRow(span, color, texels);
                     const AxisSample* cols = sc.cols.data();
                     for (size_t x = 0; x < n; ++x) {
                         uint32_t src = lerp(tmp[cols[x].i0], tmp[cols[x].i1], cols[x].w);

@@ -61,8 +61,8 @@ public:
     void addFill(const Color4B& color);
     // Triangles given by `indexCount` vertex indices (3 per triangle) into
     // `verts`; `image` null draws the vertex colours. Pairs of triangles that
-    // make an axis-aligned rectangle are drawn by a faster path, pixel for
-    // pixel alike.
+    // make an axis-aligned rectangle are drawn by a faster path that covers
+    // the same pixels.
     void addTriangles(const Image* image, const Vert* verts, size_t vertCount, const int* indices, size_t indexCount,
                       Blend blend);
     // A one-pixel line, both ends included.
