@@ -7,6 +7,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/labels/FontMetrics.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -146,6 +147,14 @@ std::vector<Node*> findAllByType(const std::string& typeName, Node* root) {
     };
     if (Node* r = rootOr(root)) walk(r);
     return out;
+}
+
+void addTouchFloor(Node* parent, int& counter) {
+    Node* floorNode = Node::create();
+    parent->addChild(floorNode, -100000);
+    auto* floor = EventListenerTouchOneByOne::create();
+    floor->onTouchBegan = [&counter](Touch*, Event*) { ++counter; return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(floor, floorNode);
 }
 
 void simulateRestart(const std::filesystem::path& dir) {

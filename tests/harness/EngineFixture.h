@@ -49,6 +49,10 @@ std::vector<eng::Node*> findAllByType(const std::string& typeName, eng::Node* ro
 template <class T>
 T* findFirst(eng::Node* root = nullptr);
 
+// A listener under everything in `parent` that claims each touch nothing
+// above it took, counting them in `counter`.
+void addTouchFloor(eng::Node* parent, int& counter);
+
 // Recreates the fixture's engine state as a new process would find it,
 // keeping the data folder: pending settings are dropped, flushed ones stay.
 void simulateRestart(const std::filesystem::path& dataDir);

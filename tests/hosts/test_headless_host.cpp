@@ -2,47 +2,21 @@
 // script or a later test would.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+
+#include "HostRunner.h"
 
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string out, err;
-};
+using testing_support::HostRun;
 
 class HeadlessHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::mt19937_64 r(std::random_device{}());
-        dir = std::filesystem::temp_directory_path() / ("zb-host-" + std::to_string(r()));
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { dir = testing_support::makeTempDir("zb-host-"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
-
     HostRun run(const std::string& script, const std::string& extraArgs = "") {
-        auto scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
-        auto errFile = dir / "stderr.txt";
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC '") + ZB_HOST_EXE +
-                          "' --headless --data '" + (dir / "data").string() + "' --script '" + scriptFile.string() +
-                          "' " + extraArgs + " 2>'" + errFile.string() + "'";
-        HostRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::ifstream e(errFile);
-        r.err.assign(std::istreambuf_iterator<char>(e), {});
-        return r;
+        return testing_support::runHost(dir, script, extraArgs);
     }
     std::filesystem::path dir;
 };

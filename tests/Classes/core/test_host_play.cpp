@@ -2,47 +2,26 @@
 // data folder that outlives the process.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+
+#include "HostRunner.h"
 
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string out;
-};
+using testing_support::HostRun;
 
 class HostPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-        std::mt19937_64 r(std::random_device{}());
-        dir = std::filesystem::temp_directory_path() / ("zb-play-" + std::to_string(r()));
-        std::filesystem::create_directories(dir);
+        dir = testing_support::makeTempDir("zb-play-");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // One process on the test's data folder; the clock starts at 2026-01-01 00:00:00 (TZ=UTC).
     HostRun run(const std::string& script) {
-        auto scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
-        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC '") + ZB_HOST_EXE +
-                          "' --headless --clock '2026-01-01 00:00:00' --data '" + (dir / "data").string() +
-                          "' --script '" + scriptFile.string() + "' 2>/dev/null";
-        HostRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return testing_support::runHost(dir, script, "--clock '2026-01-01 00:00:00'");
     }
 
     static bool has(const std::string& out, const std::string& fragment) {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "EngineFixture.h"
+#include "DrawingFixture.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/textures/Sprite.h"
@@ -49,21 +49,7 @@ RGBA texel(Texture2D* t, int x, int y) {
     return RGBA{p[0], p[1], p[2], p[3]};
 }
 
-class RenderTextureTest : public EngineFixture {
-protected:
-    SdlRenderBackend backend;
-    Scene* scene = nullptr;
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(backend.initHeadless(1024, 768));
-        Director::getInstance()->setRenderBackend(&backend);
-        scene = runEmptyScene();
-    }
-    void TearDown() override {
-        Director::getInstance()->setRenderBackend(nullptr);
-        EngineFixture::TearDown();
-    }
-};
+class RenderTextureTest : public testing_support::DrawingFixture {};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sys/stat.h>
 
-#include "EngineFixture.h"
+#include "DrawingFixture.h"
 #include "engine/labels/Label.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -41,32 +41,10 @@ Texture2D* memoryTexture(int w, int h, const std::vector<RGBA>& px) {
 
 Texture2D* solid(int w, int h, RGBA c) { return memoryTexture(w, h, std::vector<RGBA>(size_t(w) * h, c)); }
 
-class SdlRenderTest : public EngineFixture {
+class SdlRenderTest : public testing_support::DrawingFixture {
 protected:
-    SdlRenderBackend backend;
-    Scene* scene = nullptr;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(backend.initHeadless(1024, 768));
-        Director::getInstance()->setRenderBackend(&backend);
-        scene = runEmptyScene();
-    }
-    void TearDown() override {
-        Director::getInstance()->setRenderBackend(nullptr);
-        EngineFixture::TearDown();
-    }
-    void frame() {
-        step(1);
-        ASSERT_TRUE(backend.readFrame(width, height, pixels));
-    }
-    // A design point (y up) of the last frame; with the default 1024 x 768
-    // target one design point is one pixel.
     RGBA at(float x, float y) const {
-        int px = int(x * width / 1024.0f), py = height - 1 - int(y * height / 768.0f);
-        const uint8_t* p = &pixels[(size_t(py) * width + px) * 4];
+        const uint8_t* p = pixelAt(x, y);
         return RGBA{p[0], p[1], p[2], p[3]};
     }
     Sprite* add(Texture2D* tex, Vec2 pos, Vec2 scale = Vec2(1, 1)) {

@@ -4,43 +4,23 @@
 
 #include <array>
 
-#include "EngineFixture.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "DrawingFixture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 using namespace eng;
-using testing_support::EngineFixture;
 
 namespace {
 
-class SkeletonDrawingTest : public EngineFixture {
+class SkeletonDrawingTest : public testing_support::DrawingFixture {
 protected:
-    SdlRenderBackend backend;
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(backend.initHeadless(1024, 768));
-        Director::getInstance()->setRenderBackend(&backend);
+    std::array<int, 3> at(int x, int y) const {
+        const uint8_t* p = pixelAt(float(x), float(y));
+        return {p[0], p[1], p[2]};
     }
-    void TearDown() override {
-        Director::getInstance()->setRenderBackend(nullptr);
-        EngineFixture::TearDown();
-    }
-    // Colour at a design point (origin bottom-left).
-    std::array<int, 3> at(int x, int y) {
-        size_t i = (size_t(height - 1 - y) * width + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    void draw() {
-        step(1);
-        ASSERT_TRUE(backend.readFrame(width, height, pixels));
-    }
+    void draw() { frame(); }
 };
 
 TEST_F(SkeletonDrawingTest, AttachmentsDrawInSlotOrderWithTheChosenSkin) {
-    Scene* scene = runEmptyScene();
     auto* cat = SkeletonAnimation::createWithJsonFile("skeleton/cat.json", "skeleton/cat.atlas");
     ASSERT_NE(cat, nullptr);
     cat->setSkin("c1");
@@ -60,7 +40,6 @@ TEST_F(SkeletonDrawingTest, AttachmentsDrawInSlotOrderWithTheChosenSkin) {
 }
 
 TEST_F(SkeletonDrawingTest, AMissingAtlasPageDrawsPlaceholderBoxes) {
-    Scene* scene = runEmptyScene();
     auto* cat = SkeletonAnimation::createWithJsonFile("skeleton/cat.json", "skeleton/missing_page.atlas");
     ASSERT_NE(cat, nullptr);
     cat->setPosition(512, 384);

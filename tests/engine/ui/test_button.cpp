@@ -23,11 +23,8 @@ protected:
         PictureSizes::getInstance().set("icon_down.png", 100, 80);
         PictureSizes::getInstance().set("icon_off.png", 100, 80);
         scene = runEmptyScene();
-        Node* floorNode = Node::create();
-        scene->addChild(floorNode);
-        auto* floor = EventListenerTouchOneByOne::create();
-        floor->onTouchBegan = [this](Touch*, Event*) { ++floorTouches; return true; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(floor, floorNode);
+        // Everything that is let through lands here.
+        testing_support::addTouchFloor(scene, floorTouches);
 
         button = Button::create("icon.png", "icon_down.png");
         button->setPosition(300, 300);  // box 250..350 x 260..340

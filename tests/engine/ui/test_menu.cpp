@@ -23,12 +23,8 @@ protected:
         PictureSizes::getInstance().set("btn_on.png", 80, 40);
         PictureSizes::getInstance().set("btn_off.png", 80, 40);
         scene = runEmptyScene();
-        // Everything the menu lets through lands here.
-        Node* floorNode = Node::create();
-        scene->addChild(floorNode);
-        auto* floor = EventListenerTouchOneByOne::create();
-        floor->onTouchBegan = [this](Touch*, Event*) { ++floorTouches; return true; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(floor, floorNode);
+        // Everything that is let through lands here.
+        testing_support::addTouchFloor(scene, floorTouches);
 
         holder = Layer::create();
         scene->addChild(holder);
