@@ -1,6 +1,9 @@
 #include "hosts/HeadlessHost.h"
 
 #include <charconv>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -20,6 +23,9 @@ namespace host {
 
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void onStopSignal(int) { g_stopRequested = 1; }
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -243,8 +249,15 @@ int HeadlessHost::run() {
         if (o.frames >= 0) {
             frames(o.frames);
         } else {
-            // No script and no frame count: run until the game ends itself.
-            while (frames(60)) {}
+            // No script and no frame count: run at the real frame rate until
+            // the game ends itself or the process is asked to stop.
+            std::signal(SIGINT, onStopSignal);
+            std::signal(SIGTERM, onStopSignal);
+            auto next = std::chrono::steady_clock::now();
+            while (!g_stopRequested && frames(1)) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
         }
         _session.shutdown();
         return _status;
