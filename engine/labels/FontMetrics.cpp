@@ -214,6 +214,8 @@ const BMFontInfo* FontMetrics::getBitmapFont(const std::string& fntFile) {
             } else if (tag == "common") {
                 info->lineHeight = num(f, "lineHeight");
                 info->base = num(f, "base");
+                info->scaleW = num(f, "scaleW");
+                info->scaleH = num(f, "scaleH");
                 sawCommon = true;
             } else if (tag == "page") {
                 auto id = size_t(std::max(0.0f, num(f, "id")));
@@ -222,12 +224,34 @@ const BMFontInfo* FontMetrics::getBitmapFont(const std::string& fntFile) {
                     info->pages[id] = f["file"];
                 }
             } else if (tag == "char") {
-                info->advance[uint32_t(num(f, "id"))] = num(f, "xadvance");
+                BMGlyph g;
+                g.x = num(f, "x");
+                g.y = num(f, "y");
+                g.width = std::max(0.0f, num(f, "width"));
+                g.height = std::max(0.0f, num(f, "height"));
+                g.xoffset = num(f, "xoffset");
+                g.yoffset = num(f, "yoffset");
+                g.xadvance = num(f, "xadvance");
+                g.page = std::max(0, int(num(f, "page")));
+                info->glyphs[uint32_t(num(f, "id"))] = g;
             } else if (tag == "kerning") {
                 info->kerning[{uint32_t(num(f, "first")), uint32_t(num(f, "second"))}] = num(f, "amount");
             }
         }
         if (!info->pages.empty()) info->pageFile = info->pages[0];
+        // Pages sit beside their .fnt as a rule; the search paths are the
+        // second chance. An unresolved name is kept so the texture cache can
+        // still stand a placeholder in for it.
+        std::string folder;
+        if (size_t slash = path.find_last_of('/'); slash != std::string::npos) folder = path.substr(0, slash + 1);
+        for (const std::string& page : info->pages) {
+            std::string full;
+            if (!page.empty()) {
+                if (!FileUtils::isAbsolutePath(page) && files.isFileExist(folder + page)) full = folder + page;
+                else full = files.fullPathForFilename(page);
+            }
+            info->pagePaths.push_back(full.empty() ? page : full);
+        }
         if (!sawCommon) {
             log("FontMetrics: %s is not a text .fnt file", fntFile.c_str());
             info.reset();
@@ -244,12 +268,8 @@ float FontMetrics::bitmapLineWidth(const BMFontInfo& font, const std::string& li
     float w = 0;
     uint32_t prev = 0;
     for (uint32_t cp : decodeUtf8(line)) {
-        auto a = font.advance.find(cp);
-        if (a != font.advance.end()) w += a->second;
-        if (prev) {
-            auto k = font.kerning.find({prev, cp});
-            if (k != font.kerning.end()) w += k->second;
-        }
+        if (const BMGlyph* g = font.glyph(cp)) w += g->xadvance;
+        if (prev) w += font.kerningAmount(prev, cp);
         prev = cp;
     }
     return w;

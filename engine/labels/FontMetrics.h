@@ -17,15 +17,35 @@ struct _TTF_Font;
 
 namespace eng {
 
+// One character of a bitmap font: its rectangle on the page picture (pixels,
+// top-left origin), where it sits from the pen (yoffset down from the line
+// top) and how far the pen moves.
+struct BMGlyph {
+    float x = 0, y = 0, width = 0, height = 0;
+    float xoffset = 0, yoffset = 0, xadvance = 0;
+    int page = 0;
+};
+
 struct BMFontInfo {
     std::string file;            // resolved .fnt path
-    std::string pageFile;        // page 0 picture, relative to the .fnt's folder
-    std::vector<std::string> pages;
+    std::string pageFile;        // page 0 picture as written in the .fnt
+    std::vector<std::string> pages;      // page pictures as written, by page id
+    std::vector<std::string> pagePaths;  // full paths by page id; the written name when not found
     float size = 0;              // "info size", may be 0
     float lineHeight = 0;
     float base = 0;
-    std::map<uint32_t, float> advance;  // char id -> xadvance
+    float scaleW = 0, scaleH = 0;        // page size the .fnt was made for, may be 0
+    std::map<uint32_t, BMGlyph> glyphs;  // by char id
     std::map<std::pair<uint32_t, uint32_t>, float> kerning;
+
+    const BMGlyph* glyph(uint32_t id) const {
+        auto it = glyphs.find(id);
+        return it == glyphs.end() ? nullptr : &it->second;
+    }
+    float kerningAmount(uint32_t first, uint32_t second) const {
+        auto it = kerning.find({first, second});
+        return it == kerning.end() ? 0.0f : it->second;
+    }
 };
 
 class FontMetrics {
