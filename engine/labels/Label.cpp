@@ -1,7 +1,13 @@
 #include "engine/labels/Label.h"
 
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/labels/FontMetrics.h"
 #include "engine/render/Renderer.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace eng {
 
@@ -71,6 +77,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 void Label::setFont(Type type, const std::string& file, float size) {
     _type = type;
     _fontFile = file;
+    _loggedUnknownGlyphs = false;
     if (type == Type::BMFONT) {
         const BMFontInfo* bm = FontMetrics::getInstance().getBitmapFont(file);
         size = bm ? (bm->size > 0 ? bm->size : bm->lineHeight) : FontMetrics::kMissingBitmapFontSize;
@@ -122,6 +129,7 @@ void Label::updateContent() {
 void Label::setString(const std::string& text) {
     if (text == _text) return;
     _text = text;
+    _loggedUnknownGlyphs = false;
     updateContent();
 }
 
@@ -181,6 +189,12 @@ void Label::disableEffect() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
+    if (_type == Type::BMFONT) {
+        if (const BMFontInfo* bm = FontMetrics::getInstance().getBitmapFont(_fontFile)) {
+            drawBitmapText(renderer, transform, *bm);
+            return;
+        }
+    }
     RenderCommand cmd;
     cmd.kind = CommandKind::Text;
     cmd.node = this;
@@ -196,6 +210,88 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     cmd.text.box = _contentSize;
     cmd.text.bitmapFont = _type == Type::BMFONT;
     renderer.addCommand(std::move(cmd));
+}
+
+void Label::drawBitmapText(Renderer& renderer, const AffineTransform& transform, const BMFontInfo& font) {
+    Color4B color(getDisplayedColor(), uint8_t((unsigned(_textColor.a) * getDisplayedOpacity() + 127) / 255));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    const float lh = _lineHeightOverride > 0 ? _lineHeightOverride : font.lineHeight;
+    const std::vector<std::string> lines = FontMetrics::splitLines(_text);
+    const float blockH = lh * float(lines.size());
+    const float boxW = _contentSize.width, boxH = _contentSize.height;
+    float top = boxH;  // y of the first line's top, label space (y up)
+    if (_vAlign == TextVAlignment::CENTER) top = boxH - (boxH - blockH) * 0.5f;
+    else if (_vAlign == TextVAlignment::BOTTOM) top = blockH;
+
+    // Consecutive glyphs of one page share a command; a page change starts
+    // the next one, so the drawing order stays the text order.
+    RenderCommand cmd;
+    int cmdPage = -1;
+    auto flush = [&] {
+        if (!cmd.vertices.empty()) renderer.addCommand(std::move(cmd));
+        cmd = RenderCommand();
+        cmdPage = -1;
+    };
+    Texture2D* texture = nullptr;
+    float pageW = 1, pageH = 1;
+    bool unknown = false;
+
+    for (size_t li = 0; li < lines.size(); ++li, top -= lh) {
+        const std::vector<uint32_t> cps = FontMetrics::decodeUtf8(lines[li]);
+        float lineW = FontMetrics::getInstance().bitmapLineWidth(font, lines[li]);
+        float pen = 0;
+        if (_hAlign == TextHAlignment::CENTER) pen = (boxW - lineW) * 0.5f;
+        else if (_hAlign == TextHAlignment::RIGHT) pen = boxW - lineW;
+        uint32_t prev = 0;
+        for (uint32_t cp : cps) {
+            if (prev) pen += font.kerningAmount(prev, cp);
+            prev = cp;
+            const BMGlyph* g = font.glyph(cp);
+            if (!g) {
+                unknown = true;
+                continue;
+            }
+            if (g->width > 0 && g->height > 0) {
+                // One command holds at most 16384 quads (16-bit indices).
+                if (g->page != cmdPage || cmd.vertices.size() >= 65532) {
+                    flush();
+                    const std::string page =
+                        size_t(g->page) < font.pagePaths.size() ? font.pagePaths[size_t(g->page)] : std::string();
+                    texture = cache->addImage(page);
+                    // UVs follow the real picture; a placeholder keeps the size the font was made for.
+                    pageW = float(texture->getPixelsWide());
+                    pageH = float(texture->getPixelsHigh());
+                    if (texture->isPlaceholder() && font.scaleW > 0 && font.scaleH > 0) {
+                        pageW = font.scaleW;
+                        pageH = font.scaleH;
+                    }
+                    pageW = std::max(pageW, 1.0f);
+                    pageH = std::max(pageH, 1.0f);
+                    cmd = Renderer::makeCommand(CommandKind::Triangles, this, texture, BlendFunc(), transform);
+                    cmd.color = color;
+                    cmd.globalZ = _globalZOrder;
+                    cmdPage = g->page;
+                }
+                float x0 = pen + g->xoffset, x1 = x0 + g->width;
+                float y1 = top - g->yoffset, y0 = y1 - g->height;
+                float u0 = g->x / pageW, u1 = (g->x + g->width) / pageW;
+                float v0 = g->y / pageH, v1 = (g->y + g->height) / pageH;
+                auto base = uint16_t(cmd.vertices.size());
+                cmd.vertices.push_back(Vertex{transform.apply(Vec2(x0, y0)), color, Tex2F{u0, v1}});
+                cmd.vertices.push_back(Vertex{transform.apply(Vec2(x1, y0)), color, Tex2F{u1, v1}});
+                cmd.vertices.push_back(Vertex{transform.apply(Vec2(x0, y1)), color, Tex2F{u0, v0}});
+                cmd.vertices.push_back(Vertex{transform.apply(Vec2(x1, y1)), color, Tex2F{u1, v0}});
+                for (uint16_t k : {0, 1, 2, 2, 1, 3}) cmd.indices.push_back(uint16_t(base + k));
+            }
+            pen += g->xadvance;
+        }
+    }
+    flush();
+
+    if (unknown && !_loggedUnknownGlyphs) {
+        _loggedUnknownGlyphs = true;
+        log("Label: %s has no glyph for some characters of \"%s\"", _fontFile.c_str(), _text.c_str());
+    }
 }
 
 std::string Label::getDescriptionExtra() const {

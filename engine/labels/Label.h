@@ -1,13 +1,17 @@
 #pragma once
 // A text node. Its content size is the measured text (lines split at '\n',
 // width of the widest line, lines × line height); a non-zero dimension
-// replaces the measured size on that axis. The backend rasterises the text.
+// replaces the measured size on that axis. A bitmap-font label draws its
+// glyphs as textured quads from the page pictures; other labels (and a
+// bitmap-font label whose .fnt is missing) leave the text to the backend.
 #include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Node.h"
 
 namespace eng {
+
+struct BMFontInfo;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
@@ -108,6 +112,7 @@ private:
     void setFont(Type type, const std::string& file, float size);
     void updateContent();
     Size measureText() const;
+    void drawBitmapText(Renderer& renderer, const AffineTransform& transform, const BMFontInfo& font);
 
     Type _type = Type::SYSTEM;
     std::string _text;
@@ -123,6 +128,8 @@ private:
     Color4B _outlineColor, _shadowColor = Color4B(0, 0, 0, 255);
     int _outlineSize = 0, _shadowBlur = 0;
     Size _shadowOffset = Size(2, -2);
+    // Missing glyphs are worth one line per text, not one per frame.
+    bool _loggedUnknownGlyphs = false;
 };
 
 }  // namespace eng

@@ -25,6 +25,8 @@ enum class CommandKind {
     Lines,          // vertices in pairs, untextured
     Text,           // a label: text, font, size, alignment, box; drawn by the backend
     Custom,         // a callback run by the backend at this point of the list
+    ClipBegin,      // later commands draw only inside clipRect (nested clips intersect)
+    ClipEnd,        // back to the clip before the matching ClipBegin
 };
 
 struct TextInfo {
@@ -50,6 +52,7 @@ struct RenderCommand {
     Color4B color;                  // Text / Lines colour
     TextInfo text;
     std::function<void()> custom;
+    Rect clipRect;                  // ClipBegin: design (or render-target) space, y up
 };
 
 class RenderBackend;
@@ -59,7 +62,9 @@ public:
     void addCommand(RenderCommand command);
     const std::vector<RenderCommand>& getCommands() const { return _commands; }
     void clear() { _commands.clear(); }
-    // Orders commands by global z (stable) before drawing.
+    // Orders commands by global z (stable) before drawing. A ClipBegin ..
+    // ClipEnd range moves as one piece, at its ClipBegin's z; the commands
+    // inside are ordered among themselves.
     void sortByGlobalZ();
 
     // Helper: a textured (or flat) quad from four corners in order

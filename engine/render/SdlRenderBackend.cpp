@@ -132,6 +132,8 @@ struct SdlRenderBackend::Target {
     std::set<std::string> loggedUndecodable;
     bool loggedCpuBlend = false;
     std::vector<int> triScratch;
+    // Open clips in target pixels (y down), each cut by the one before.
+    std::vector<SDL_Rect> clips;
 
     Target() = default;
     Target(const Target&) = delete;
@@ -246,6 +248,57 @@ struct SdlRenderBackend::Target {
         return c.tex;
     }
 
+    // --- clipping ---
+    // The pixels whose centres lie in a design-space rect, as for filled
+    // shapes, so a sprite filling the view exactly is drawn whole.
+    SDL_Rect clipPixels(const Rect& r) const {
+        auto edge = [](float f, int hi) {
+            f -= 0.5f;
+            if (!(f > 0)) return 0;
+            if (!(f < float(hi))) return hi;
+            return int(std::ceil(f));
+        };
+        int x0 = edge(r.getMinX() * sx, width), x1 = edge(r.getMaxX() * sx, width);
+        int y0 = edge(float(height) - r.getMaxY() * sy, height), y1 = edge(float(height) - r.getMinY() * sy, height);
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    void applyClip() {
+        if (clips.empty()) {
+            if (windowed) SDL_RenderSetClipRect(renderer, nullptr);
+            else list.clearClip();
+            return;
+        }
+        const SDL_Rect& c = clips.back();
+        if (windowed) SDL_RenderSetClipRect(renderer, &c);
+        else list.setClip(c.x, c.y, c.x + c.w, c.y + c.h);
+    }
+
+    void pushClip(const Rect& r) {
+        SDL_Rect c = clipPixels(r);
+        if (!clips.empty()) {
+            const SDL_Rect& outer = clips.back();
+            int x0 = std::max(c.x, outer.x), y0 = std::max(c.y, outer.y);
+            int x1 = std::min(c.x + c.w, outer.x + outer.w), y1 = std::min(c.y + c.h, outer.y + outer.h);
+            c = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        clips.push_back(c);
+        applyClip();
+    }
+
+    void popClip() {
+        if (clips.empty()) return;  // an unmatched end
+        clips.pop_back();
+        applyClip();
+    }
+
+    void resetClip() {
+        clips.clear();
+        applyClip();
+    }
+
+    bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
+
     // --- drawing ---
     void clear(const Color4B& c) {
         if (!windowed) {
@@ -258,6 +311,15 @@ struct SdlRenderBackend::Target {
     }
 
     void draw(const RenderCommand& cmd) {
+        if (cmd.kind == CommandKind::ClipBegin) {
+            pushClip(cmd.clipRect);
+            return;
+        }
+        if (cmd.kind == CommandKind::ClipEnd) {
+            popClip();
+            return;
+        }
+        if (clippedAway() && cmd.kind != CommandKind::Custom) return;
         if (!windowed) {
             softDraw(cmd);
             return;
@@ -272,6 +334,9 @@ struct SdlRenderBackend::Target {
             case CommandKind::Lines:
                 drawLines(cmd);
                 return;
+            case CommandKind::ClipBegin:
+            case CommandKind::ClipEnd:
+                return;  // handled in draw()
             case CommandKind::Triangles:
             case CommandKind::TriangleStrip: {
                 Blend b = classify(cmd.blend);
@@ -545,6 +610,9 @@ struct SdlRenderBackend::Target {
             case CommandKind::Lines:
                 softLines(cmd);
                 return;
+            case CommandKind::ClipBegin:
+            case CommandKind::ClipEnd:
+                return;  // handled in draw()
             case CommandKind::Triangles:
             case CommandKind::TriangleStrip: {
                 raster::Image image;
@@ -683,8 +751,11 @@ void SdlRenderBackend::drawFrame(const std::vector<RenderCommand>& commands) {
     ++t.frame;
     t.evict();
     if (t.windowed) SDL_RenderSetViewport(t.renderer, nullptr);
+    t.resetClip();
     t.clear(_clearColor);
     for (const RenderCommand& cmd : commands) t.draw(cmd);
+    // A list cut short leaves no clip behind.
+    t.resetClip();
     if (t.windowed) SDL_RenderFlush(t.renderer);
     else t.flushSoft();
     _drawnSincePresent = true;

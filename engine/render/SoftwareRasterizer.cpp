@@ -220,11 +220,14 @@ struct Scratch {
 };
 
 using Op = DrawList::Op;
-using Kernel = void (*)(const Canvas&, int, int, const Op&, const Vert*, Scratch&);
+// Arguments: the canvas, the rows [y0, y1) and columns [x0, x1) it may touch
+// (a band, cut by the clip), the operation, its vertices, scratch space.
+using Kernel = void (*)(const Canvas&, int, int, int, int, const Op&, const Vert*, Scratch&);
 
 template <Blend B, Sample S, Tint T>
 struct TriangleKernel {
-    static void run(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert* tri, Scratch&) {
+    static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert* tri,
+                    Scratch&) {
         const Vert* v[3] = {&tri[0], &tri[1], &tri[2]};
         // Sorted by (y, x): a shared edge then has the same ends, in the same
         // order, in both triangles, so both find the same x on every row.
@@ -292,7 +295,7 @@ struct TriangleKernel {
             const float xLong = x0 + (yc - y0) * slope02;
             const float xShort = yc < y1 ? x0 + (yc - y0) * slope01 : x1 + (yc - y1) * slope12;
             const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
-            const int px0 = ceilClamped(xl - 0.5f, 0, cv.width), px1 = ceilClamped(xr - 0.5f, 0, cv.width);
+            const int px0 = ceilClamped(xl - 0.5f, colX0, colX1), px1 = ceilClamped(xr - 0.5f, colX0, colX1);
             if (px0 >= px1) continue;
             const float dx = float(px0) + 0.5f - x0, dy = yc - y0;
             uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width);
@@ -347,14 +350,15 @@ struct TriangleKernel {
 // same pixels as its two triangles would.
 template <Blend B, Sample S, Tint T>
 struct RectKernel {
-    static void run(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert* corners, Scratch& sc) {
+    static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert* corners,
+                    Scratch& sc) {
         const Vert& tl = corners[0];
         const Vert& br = corners[1];
         const int rowBegin = ceilClamped(tl.y - 0.5f, bandY0, bandY1);
         const int rowEnd = ceilClamped(br.y - 0.5f, bandY0, bandY1);
         if (rowBegin >= rowEnd) return;
-        const int colBegin = ceilClamped(tl.x - 0.5f, 0, cv.width);
-        const int colEnd = ceilClamped(br.x - 0.5f, 0, cv.width);
+        const int colBegin = ceilClamped(tl.x - 0.5f, colX0, colX1);
+        const int colEnd = ceilClamped(br.x - 0.5f, colX0, colX1);
         if (colBegin >= colEnd) return;
         const size_t n = size_t(colEnd - colBegin);
         const uint32_t color = pack(tl.color);
@@ -425,7 +429,8 @@ struct RectKernel {
 
 template <Blend B>
 struct LineKernel {
-    static void run(const Canvas& cv, int bandY0, int bandY1, const Op&, const Vert* ends, Scratch&) {
+    static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op&, const Vert* ends,
+                    Scratch&) {
         const uint32_t color = pack(ends[0].color);
         if (skipsClear(B) && (color >> 24) == 0) return;
         auto toInt = [](float f) { return int(std::floor(std::clamp(f, -1e6f, 1e6f))); };
@@ -435,7 +440,7 @@ struct LineKernel {
         const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y), sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
         int err = dx + dy;
         for (;;) {
-            if (x >= 0 && x < cv.width && y >= bandY0 && y < bandY1)
+            if (x >= colX0 && x < colX1 && y >= bandY0 && y < bandY1)
                 blendPixel<B>(cv.pixels[size_t(y) * size_t(cv.width) + size_t(x)], color);
             if (x == x1 && y == y1) break;
             int e2 = 2 * err;
@@ -451,9 +456,16 @@ struct LineKernel {
     }
 };
 
-void fillKernel(const Canvas& cv, int bandY0, int bandY1, const Op& op, const Vert*, Scratch&) {
+void fillKernel(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert*, Scratch&) {
     uint32_t c = pack(op.color);
-    std::fill(cv.pixels + size_t(bandY0) * size_t(cv.width), cv.pixels + size_t(bandY1) * size_t(cv.width), c);
+    if (colX0 == 0 && colX1 == cv.width) {
+        std::fill(cv.pixels + size_t(bandY0) * size_t(cv.width), cv.pixels + size_t(bandY1) * size_t(cv.width), c);
+        return;
+    }
+    for (int y = bandY0; y < bandY1; ++y) {
+        uint32_t* row = cv.pixels + size_t(y) * size_t(cv.width);
+        std::fill(row + colX0, row + colX1, c);
+    }
 }
 
 // Kernel selection: one instance per blend, sampling and tint.
@@ -596,10 +608,15 @@ void DrawList::clear() {
     _verts.clear();
 }
 
+void DrawList::setClip(int x0, int y0, int x1, int y1) { _clip = Clip{x0, y0, x1, y1}; }
+
+void DrawList::clearClip() { _clip = Clip{}; }
+
 void DrawList::addFill(const Color4B& color) {
     Op op;
     op.kind = Op::Fill;
     op.color = color;
+    op.clip = _clip;
     _ops.push_back(op);
 }
 
@@ -607,6 +624,7 @@ void DrawList::addLine(float x0, float y0, float x1, float y1, const Color4B& co
     Op op;
     op.kind = Op::Line;
     op.blend = blend;
+    op.clip = _clip;
     op.vert = uint32_t(_verts.size());
     _verts.push_back(Vert{x0, y0, 0, 0, color});
     _verts.push_back(Vert{x1, y1, 0, 0, color});
@@ -617,6 +635,7 @@ void DrawList::addRect(const Image* image, const Vert& tl, const Vert& br, Blend
     Op op;
     op.kind = Op::Rect;
     op.blend = blend;
+    op.clip = _clip;
     op.textured = image != nullptr;
     if (image) op.image = *image;
     op.vert = uint32_t(_verts.size());
@@ -704,6 +723,7 @@ void DrawList::addTriangles(const Image* image, const Vert* verts, size_t vertCo
         Op op;
         op.kind = Op::Triangle;
         op.blend = blend;
+        op.clip = _clip;
         op.textured = image != nullptr;
         if (image) op.image = *image;
         op.vert = uint32_t(_verts.size());
@@ -735,10 +755,16 @@ void runBand(void* ctx, int band) {
     Scratch scratch;
     const auto& ops = *job.ops;
     const auto& prepared = *job.prepared;
+    const int width = job.canvas->width;
     for (size_t i = 0; i < ops.size(); ++i) {
         const Prepared& p = prepared[i];
         if (p.rowEnd <= y0 || p.rowBegin >= y1) continue;
-        p.kernel(*job.canvas, y0, y1, ops[i], ops[i].kind == Op::Fill ? nullptr : job.verts + ops[i].vert, scratch);
+        const DrawList::Clip& clip = ops[i].clip;
+        const int rows0 = std::max(y0, clip.y0), rows1 = std::min(y1, clip.y1);
+        const int cols0 = std::max(0, clip.x0), cols1 = std::min(width, clip.x1);
+        if (rows0 >= rows1 || cols0 >= cols1) continue;
+        p.kernel(*job.canvas, rows0, rows1, cols0, cols1, ops[i],
+                 ops[i].kind == Op::Fill ? nullptr : job.verts + ops[i].vert, scratch);
     }
 }
 

@@ -8,6 +8,7 @@
 // shared edge of two triangles from being drawn twice; texture coordinates
 // are interpolated affinely; bilinear sampling unless the picture asks for
 // nearest; clamp unless repeat.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,7 @@ struct Vert {
 // the operations in order, so the result is the same as drawing one by one.
 class DrawList {
 public:
+    // Drops the operations (the clip stays).
     void clear();
     bool empty() const { return _ops.empty(); }
 
@@ -68,9 +70,19 @@ public:
     // A one-pixel line, both ends included.
     void addLine(float x0, float y0, float x1, float y1, const Color4B& color, Blend blend);
 
+    // Operations added from now on touch only the pixels [x0, x1) x [y0, y1)
+    // (a scissor rectangle); clearClip lifts it. Fills are clipped too.
+    void setClip(int x0, int y0, int x1, int y1);
+    void clearClip();
+
     // Draws the list onto the canvas and empties it. `bandRows` > 0 forces
     // the band height (the result does not depend on it).
     void execute(const Canvas& canvas, int bandRows = 0);
+
+    // A scissor rectangle in pixels, [x0, x1) x [y0, y1).
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = INT_MAX, y1 = INT_MAX;
+    };
 
     struct Op {
         enum Kind : uint8_t { Fill, Triangle, Rect, Line };
@@ -82,6 +94,7 @@ public:
         // corners of a rectangle (one colour); the ends of a line.
         uint32_t vert = 0;
         Color4B color;  // fill
+        Clip clip;
     };
 
 private:
@@ -89,6 +102,7 @@ private:
 
     std::vector<Op> _ops;
     std::vector<Vert> _verts;  // 3 per triangle op
+    Clip _clip;                // given to each operation added
 };
 
 // Threads used for big canvases (1 = draw on the calling thread only).

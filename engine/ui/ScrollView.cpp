@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 
 namespace eng {
@@ -93,6 +94,20 @@ void ScrollView::placeAtStart() {
 
 Rect ScrollView::getViewRect() const {
     return getNodeToWorldTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_visible) return;
+    if (!_clipping) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    AffineTransform world = parentTransform * getNodeToParentTransform();
+    RenderCommand begin = Renderer::makeCommand(CommandKind::ClipBegin, this, nullptr, BlendFunc());
+    begin.clipRect = world.applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
+    renderer.addCommand(std::move(begin));
+    Node::visit(renderer, parentTransform);
+    renderer.addCommand(Renderer::makeCommand(CommandKind::ClipEnd, this, nullptr, BlendFunc()));
 }
 
 // --- children go into the container ---

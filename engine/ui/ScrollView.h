@@ -83,6 +83,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // With clipping on, the subtree is drawn between a ClipBegin of the view
+    // rect (in the visit's space, so render-texture captures clip too) and a
+    // ClipEnd.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 private:
     bool onTouchBegan(Touch* touch, Event* event);

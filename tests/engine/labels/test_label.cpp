@@ -1,10 +1,13 @@
 #include <filesystem>
+#include <fstream>
 
+#include "DrawingFixture.h"
 #include "EngineFixture.h"
 #include "engine/labels/FontMetrics.h"
 #include "engine/labels/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/textures/Texture2D.h"
 
 using namespace eng;
 
@@ -143,6 +146,164 @@ TEST_F(LabelTest, DrawsTextCommandWithTextColourAndOpacity) {
     Renderer empty;
     l->draw(empty, t);
     EXPECT_TRUE(empty.getCommands().empty());
+}
+
+// bm/blocks.fnt: 16 × 8 page, line height 10.
+//   'A' page (0,0) 4×8, offset (1,1), advance 6 — only its top half is ink
+//   'B' page (5,0) 6×4, offset (0,2), advance 7;  kerning A→B −1
+//   'C' page (12,2) 4×6, offset (0,0), advance 5;  ' ' advance 3, no picture
+constexpr const char* kBlocks = "bm/blocks.fnt";
+
+size_t logCount(const std::string& fragment) {
+    size_t n = 0;
+    for (const auto& line : LogSink::getInstance().all()) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+TEST_F(LabelTest, BitmapGlyphQuadsFollowTheLayout) {
+    Label* l = Label::createWithBMFont(kBlocks, "AB");
+    EXPECT_EQ(l->getContentSize(), Size(12, 10));  // 6 + 7 − 1
+    l->setDimensions(40, 30);
+    l->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    l->setTextColor(Color4B(200, 100, 50, 255));
+    l->setOpacity(128);
+
+    Renderer r;
+    l->draw(r, AffineTransform::translation(100, 200) * AffineTransform::scale(2, 2));
+    ASSERT_EQ(r.getCommands().size(), 1u);
+    const RenderCommand& c = r.getCommands()[0];
+    EXPECT_EQ(c.kind, CommandKind::Triangles);
+    ASSERT_NE(c.texture, nullptr);
+    EXPECT_FALSE(c.texture->isPlaceholder());  // found beside the .fnt, not on the search paths
+    EXPECT_NE(c.texture->getPath().find("labels/bm/blocks.png"), std::string::npos);
+    EXPECT_EQ(c.indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}));
+    ASSERT_EQ(c.vertices.size(), 8u);
+
+    // Line 12 wide centred in 40 -> pen 14; block 10 high centred in 30 -> line top 20.
+    struct Corner { size_t vertex; Vec2 pos; Tex2F uv; };
+    const Corner corners[] = {
+        {0, {130, 222}, {0, 1}},              // A bottom-left: local (15, 11)
+        {3, {138, 238}, {0.25f, 0}},          // A top-right: local (19, 19)
+        {4, {138, 228}, {5 / 16.f, 0.5f}},    // B bottom-left: pen 14 + 6 − 1 -> local (19, 14)
+        {7, {150, 236}, {11 / 16.f, 0}},      // B top-right: local (25, 18)
+    };
+    for (const Corner& k : corners) {
+        const Vertex& v = c.vertices[k.vertex];
+        EXPECT_FLOAT_EQ(v.pos.x, k.pos.x) << k.vertex;
+        EXPECT_FLOAT_EQ(v.pos.y, k.pos.y) << k.vertex;
+        EXPECT_FLOAT_EQ(v.tex.u, k.uv.u) << k.vertex;
+        EXPECT_FLOAT_EQ(v.tex.v, k.uv.v) << k.vertex;
+    }
+    for (const Vertex& v : c.vertices) EXPECT_EQ(v.color, Color4B(200, 100, 50, 128));
+}
+
+TEST_F(LabelTest, BitmapLinesAlignInsideTheBox) {
+    // "A\nC" in a 30 × 40 box: bottom-left corners of the two glyphs.
+    struct Case { TextHAlignment h; TextVAlignment v; float lineHeight; Vec2 a, c; };
+    const Case cases[] = {
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, {1, 31}, {0, 24}},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 0, {25, 11}, {25, 4}},
+        {TextHAlignment::CENTER, TextVAlignment::CENTER, 0, {13, 21}, {12.5f, 14}},
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 15, {1, 31}, {0, 19}},
+    };
+    for (const Case& k : cases) {
+        Label* l = Label::createWithBMFont(kBlocks, "A\nC");
+        l->setDimensions(30, 40);
+        l->setAlignment(k.h, k.v);
+        l->setLineHeight(k.lineHeight);
+        Renderer r;
+        l->draw(r, AffineTransform::IDENTITY);
+        ASSERT_EQ(r.getCommands().size(), 1u);
+        const auto& vs = r.getCommands()[0].vertices;
+        ASSERT_EQ(vs.size(), 8u);
+        EXPECT_EQ(vs[0].pos, k.a) << int(k.h) << int(k.v) << k.lineHeight;
+        EXPECT_EQ(vs[4].pos, k.c) << int(k.h) << int(k.v) << k.lineHeight;
+    }
+}
+
+TEST_F(LabelTest, BitmapUnknownCharactersAndMissingFiles) {
+    Label* l = Label::createWithBMFont(kBlocks, "A?B C");
+    EXPECT_EQ(l->getContentSize().width, 6 + 7 + 3 + 5);  // '?' advances nothing and breaks the A-B pair
+    for (int i = 0; i < 3; ++i) {
+        Renderer r;
+        l->draw(r, AffineTransform::IDENTITY);
+        ASSERT_EQ(r.getCommands().size(), 1u);
+        const auto& vs = r.getCommands()[0].vertices;
+        ASSERT_EQ(vs.size(), 12u);  // no quad for '?' nor for the blank
+        EXPECT_EQ(vs[4].pos.x, 6);
+        EXPECT_EQ(vs[8].pos.x, 16);
+    }
+    EXPECT_EQ(logCount("no glyph"), 1u);
+    l->setString("??");
+    Renderer r;
+    l->draw(r, AffineTransform::IDENTITY);
+    l->draw(r, AffineTransform::IDENTITY);
+    EXPECT_TRUE(r.getCommands().empty());
+    EXPECT_EQ(logCount("no glyph"), 2u);
+
+    // A page picture that is nowhere: the cache's placeholder, UVs from the font's page size.
+    const std::filesystem::path fnt = dataDir / "nopage.fnt";
+    std::ofstream(fnt) << "common lineHeight=10 base=8 scaleW=32 scaleH=16 pages=1\n"
+                          "page id=0 file=\"nopage.png\"\n"
+                          "char id=65 x=8 y=4 width=8 height=4 xoffset=0 yoffset=0 xadvance=9 page=0\n";
+    Label* noPage = Label::createWithBMFont(fnt.string(), "A");
+    Renderer rp;
+    noPage->draw(rp, AffineTransform::IDENTITY);
+    ASSERT_EQ(rp.getCommands().size(), 1u);
+    ASSERT_NE(rp.getCommands()[0].texture, nullptr);
+    EXPECT_TRUE(rp.getCommands()[0].texture->isPlaceholder());
+    EXPECT_FLOAT_EQ(rp.getCommands()[0].vertices[0].tex.u, 0.25f);
+    EXPECT_FLOAT_EQ(rp.getCommands()[0].vertices[0].tex.v, 0.5f);
+
+    // No .fnt at all: the backend writes the text in the system font.
+    Label* gone = Label::createWithBMFont("gone.fnt", "AB");
+    Renderer rg;
+    gone->draw(rg, AffineTransform::IDENTITY);
+    ASSERT_EQ(rg.getCommands().size(), 1u);
+    EXPECT_EQ(rg.getCommands()[0].kind, CommandKind::Text);
+    EXPECT_TRUE(rg.getCommands()[0].text.bitmapFont);
+}
+
+class BitmapLabelDrawing : public testing_support::DrawingFixture {
+protected:
+    void SetUp() override {
+        DrawingFixture::SetUp();
+        FontMetrics::getInstance().reset();
+        FileUtils::getInstance().addSearchPath(fixture("labels"), true);
+    }
+    void TearDown() override {
+        FontMetrics::getInstance().reset();
+        DrawingFixture::TearDown();
+    }
+};
+
+TEST_F(BitmapLabelDrawing, GlyphInkAppearsInTextColour) {
+    Label* l = Label::createWithBMFont(kBlocks, "AB");
+    l->setAnchorPoint(Vec2(0, 0));
+    l->setPosition(Vec2(100, 100));
+    l->setScale(8);
+    l->setTextColor(Color4B(255, 0, 0, 255));
+    scene->addChild(l);
+    frame();
+    const uint8_t* bg = pixelAt(900, 700);
+    struct Probe { float x, y; bool ink; };
+    const Probe probes[] = {
+        {124, 160, true},   // A, upper half: local (3, 7.5)
+        {124, 120, false},  // A, lower half is transparent on the page
+        {164, 148, true},   // B: local (8, 6)
+        {210, 140, false},  // past the last glyph
+    };
+    for (const Probe& p : probes) {
+        const uint8_t* px = pixelAt(p.x, p.y);
+        if (p.ink) {
+            EXPECT_GT(px[0], 230) << p.x << "," << p.y;
+            EXPECT_LT(px[1], 25) << p.x << "," << p.y;
+            EXPECT_LT(px[2], 25) << p.x << "," << p.y;
+        } else {
+            EXPECT_EQ(px[0], bg[0]) << p.x << "," << p.y;
+            EXPECT_EQ(px[1], bg[1]) << p.x << "," << p.y;
+        }
+    }
 }
 
 }  // namespace
