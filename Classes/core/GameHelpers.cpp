@@ -139,5 +139,14 @@ b2Body* AddBox(b2World* world, Node* parent, const std::string& file, const Vec2
     fixture.filter.maskBits = 0xFFFF;
     fixture.filter.groupIndex = 0;
     body->CreateFixture(&fixture);
+    // The runners rely on a density-0 box weighing 1 kg without turning;
+    // this Box2D leaves such a body massless, so it would never fall.
+    if (body->GetMass() <= 0.0f) {
+        b2MassData mass;
+        mass.mass = 1.0f;
+        mass.center = b2Vec2_zero;
+        mass.I = 0.0f;
+        body->SetMassData(&mass);
+    }
     return body;
 }

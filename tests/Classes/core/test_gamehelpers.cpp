@@ -206,6 +206,12 @@ TEST_F(GameHelpers, BoxBodyMatchesItsPictureAtThirtyTwoPointsAMetre) {
     b2AABB box = f->GetAABB(0);
     EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 2.0f, 0.05f);  // 64 pt wide
     EXPECT_NEAR(box.upperBound.y - box.lowerBound.y, 1.0f, 0.05f);  // 32 pt high
+
+    // Weighs 1 kg without turning, so it falls under gravity and never spins.
+    EXPECT_FLOAT_EQ(body->GetMass(), 1.0f);
+    EXPECT_FLOAT_EQ(body->GetInertia(), 0.0f);
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60, 8, 3);
+    EXPECT_LT(body->GetPosition().y, 3.0f);
 }
 
 }  // namespace
