@@ -167,7 +167,11 @@ std::map<std::string, std::string> fntFields(const std::string& line, std::strin
         i = line.find_first_not_of(" \t", i);
         if (i == std::string::npos) break;
         size_t eq = line.find('=', i);
-        if (eq == std::string::npos) break;
+        size_t gap = line.find_first_of(" \t", i);
+        if (eq == std::string::npos || (gap != std::string::npos && gap < eq)) {
+            fields["\x01stray"] = line.substr(i);  // a word without '=': a cut or damaged line
+            break;
+        }
         std::string key = line.substr(i, eq - i);
         size_t v = eq + 1;
         std::string value;
@@ -185,9 +189,27 @@ std::map<std::string, std::string> fntFields(const std::string& line, std::strin
     return fields;
 }
 
-float num(const std::map<std::string, std::string>& f, const char* key) {
+// A missing field reads 0; one that is not a finite number also reads 0
+// and marks the line bad.
+float num(const std::map<std::string, std::string>& f, const char* key, bool* bad = nullptr) {
     auto it = f.find(key);
-    return it == f.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+    if (it == f.end()) return 0.0f;
+    char* end = nullptr;
+    float v = std::strtof(it->second.c_str(), &end);
+    if (end == it->second.c_str() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e7f) {
+        if (bad) *bad = true;
+        return 0.0f;
+    }
+    return v;
+}
+
+// Character ids: whole numbers in the Unicode range.
+bool charId(const std::map<std::string, std::string>& f, const char* key, uint32_t& out) {
+    bool bad = false;
+    float v = num(f, key, &bad);
+    if (bad || f.find(key) == f.end() || v < 0 || v > 0x10FFFF || v != std::floor(v)) return false;
+    out = uint32_t(v);
+    return true;
 }
 
 }  // namespace
@@ -204,41 +226,74 @@ const BMFontInfo* FontMetrics::getBitmapFont(const std::string& fntFile) {
         info = std::make_unique<BMFontInfo>();
         info->file = path;
         bool sawCommon = false;
+        int badLines = 0, lineNo = 0, firstBad = 0;
+        // What the file says it holds, to tell a cut-short file from a small one.
+        float declaredChars = -1, declaredKernings = -1, declaredPages = -1;
         std::istringstream in(data);
         std::string line;
         while (std::getline(in, line)) {
+            ++lineNo;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::string tag;
             auto f = fntFields(line, tag);
+            bool bad = f.count("\x01stray") != 0;
             if (tag == "info") {
-                info->size = std::fabs(num(f, "size"));
+                info->size = std::fabs(num(f, "size", &bad));
             } else if (tag == "common") {
-                info->lineHeight = num(f, "lineHeight");
-                info->base = num(f, "base");
-                info->scaleW = num(f, "scaleW");
-                info->scaleH = num(f, "scaleH");
+                info->lineHeight = num(f, "lineHeight", &bad);
+                info->base = num(f, "base", &bad);
+                info->scaleW = num(f, "scaleW", &bad);
+                info->scaleH = num(f, "scaleH", &bad);
+                if (f.count("pages")) declaredPages = num(f, "pages", &bad);
                 sawCommon = true;
+            } else if (tag == "chars" || tag == "kernings") {
+                if (!f.count("count")) bad = true;
+                (tag == "chars" ? declaredChars : declaredKernings) = num(f, "count", &bad);
             } else if (tag == "page") {
-                auto id = size_t(std::max(0.0f, num(f, "id")));
-                if (id < 256) {
-                    if (info->pages.size() <= id) info->pages.resize(id + 1);
-                    info->pages[id] = f["file"];
+                float id = num(f, "id", &bad);
+                if (!bad && id >= 0 && id < 256) {
+                    auto page = size_t(id);
+                    if (info->pages.size() <= page) info->pages.resize(page + 1);
+                    info->pages[page] = f["file"];
+                } else {
+                    bad = true;
                 }
             } else if (tag == "char") {
                 BMGlyph g;
-                g.x = num(f, "x");
-                g.y = num(f, "y");
-                g.width = std::max(0.0f, num(f, "width"));
-                g.height = std::max(0.0f, num(f, "height"));
-                g.xoffset = num(f, "xoffset");
-                g.yoffset = num(f, "yoffset");
-                g.xadvance = num(f, "xadvance");
-                g.page = std::max(0, int(num(f, "page")));
-                info->glyphs[uint32_t(num(f, "id"))] = g;
+                g.x = num(f, "x", &bad);
+                g.y = num(f, "y", &bad);
+                g.width = std::max(0.0f, num(f, "width", &bad));
+                g.height = std::max(0.0f, num(f, "height", &bad));
+                g.xoffset = num(f, "xoffset", &bad);
+                g.yoffset = num(f, "yoffset", &bad);
+                g.xadvance = num(f, "xadvance", &bad);
+                float page = num(f, "page", &bad);
+                g.page = page >= 0 && page < 256 ? int(page) : 0;
+                uint32_t id = 0;
+                if (charId(f, "id", id) && !bad) info->glyphs[id] = g;
+                else bad = true;
             } else if (tag == "kerning") {
-                info->kerning[{uint32_t(num(f, "first")), uint32_t(num(f, "second"))}] = num(f, "amount");
+                uint32_t first = 0, second = 0;
+                float amount = num(f, "amount", &bad);
+                if (charId(f, "first", first) && charId(f, "second", second) && !bad)
+                    info->kerning[{first, second}] = amount;
+                else
+                    bad = true;
+            } else if (!tag.empty()) {
+                bad = true;  // no such line in a text .fnt
             }
+            if (bad && badLines++ == 0) firstBad = lineNo;
         }
+        if (badLines > 0)
+            log("FontMetrics: %s has %d bad lines (first: line %d), skipped", fntFile.c_str(), badLines, firstBad);
+        auto pagesRead = float(std::count_if(info->pages.begin(), info->pages.end(),
+                                             [](const std::string& p) { return !p.empty(); }));
+        if (info->glyphs.empty() ||
+            (declaredChars >= 0 && float(info->glyphs.size()) < declaredChars) ||
+            (declaredKernings >= 0 && float(info->kerning.size()) < declaredKernings) ||
+            (declaredPages >= 0 && pagesRead < declaredPages))
+            log("FontMetrics: %s holds fewer characters, kernings or pages than it declares (cut short?)",
+                fntFile.c_str());
         if (!info->pages.empty()) info->pageFile = info->pages[0];
         // Pages sit beside their .fnt as a rule; the search paths are the
         // second chance. An unresolved name is kept so the texture cache can
@@ -258,7 +313,7 @@ const BMFontInfo* FontMetrics::getBitmapFont(const std::string& fntFile) {
             info.reset();
         }
     } else if (_loggedMissing.insert(fntFile).second) {
-        log("FontMetrics: bitmap font %s not found, using the system font", fntFile.c_str());
+        log("FontMetrics: bitmap font %s not found or empty, using the system font", fntFile.c_str());
     }
     const BMFontInfo* result = info.get();
     _bitmapFonts[fntFile] = std::move(info);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -24,9 +26,26 @@ uint32_t nextSeed() {
     return 0x9E3779B9u * ++counter + 12345u;
 }
 
-float num(const ValueMap& m, const char* key, float fallback = 0) {
-    auto it = m.find(key);
-    return it == m.end() ? fallback : it->second.asFloat();
+// Numbers as the plist writes them (strings of digits too); anything else,
+// or a value no float holds, is no number.
+std::optional<float> finiteNumber(const Value& v) {
+    double x = 0;
+    switch (v.getType()) {
+        case Value::Type::INTEGER:
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE:
+        case Value::Type::BOOLEAN: x = v.asDouble(); break;
+        case Value::Type::STRING: {
+            const std::string& s = v.asString();
+            char* end = nullptr;
+            x = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end != '\0') return std::nullopt;
+            break;
+        }
+        default: return std::nullopt;
+    }
+    if (!std::isfinite(x) || std::fabs(x) > 1e9) return std::nullopt;
+    return float(x);
 }
 
 std::string text(const ValueMap& m, const char* key) {
@@ -99,6 +118,8 @@ Color4F clampColor(const Color4F& c) {
 }
 
 constexpr size_t kMaxQuadsPerCommand = 16000;  // 16-bit indices
+// Far above any real effect; a damaged count must not fill the memory.
+constexpr int kMaxParticlesFromFile = 100000;
 
 }  // namespace
 
@@ -159,62 +180,85 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& dirname) {
-    int maxParticles = int(num(d, "maxParticles"));
+    // A damaged value takes its default and is named in one log line, so
+    // a broken effect can be traced to its file.
+    std::string bad;
+    auto num = [&](const char* key, float fallback = 0) {
+        auto it = d.find(key);
+        if (it == d.end()) return fallback;
+        if (std::optional<float> v = finiteNumber(it->second)) return *v;
+        bad += bad.empty() ? key : std::string(", ") + key;
+        return fallback;
+    };
+    auto whole = [&](const char* key, float fallback, float lo, float hi) {
+        size_t known = bad.size();
+        float v = num(key, fallback);
+        if (bad.size() != known) return long(fallback);  // already named
+        if (v >= lo && v <= hi) return long(v);
+        bad += bad.empty() ? key : std::string(", ") + key;
+        return long(fallback);
+    };
+    int maxParticles = int(whole("maxParticles", 0, 0, float(kMaxParticlesFromFile)));
     if (!initWithTotalParticles(maxParticles)) return false;
 
-    _angle = num(d, "angle");
-    _angleVar = num(d, "angleVariance");
-    _duration = num(d, "duration", DURATION_INFINITY);
-    _blendFunc.src = uint32_t(num(d, "blendFuncSource", float(gl::SRC_ALPHA)));
-    _blendFunc.dst = uint32_t(num(d, "blendFuncDestination", float(gl::ONE_MINUS_SRC_ALPHA)));
+    _angle = num("angle");
+    _angleVar = num("angleVariance");
+    _duration = num("duration", DURATION_INFINITY);
+    _blendFunc.src = uint32_t(whole("blendFuncSource", float(gl::SRC_ALPHA), 0, 65535));
+    _blendFunc.dst = uint32_t(whole("blendFuncDestination", float(gl::ONE_MINUS_SRC_ALPHA), 0, 65535));
 
-    _startColor = Color4F(num(d, "startColorRed"), num(d, "startColorGreen"), num(d, "startColorBlue"),
-                          num(d, "startColorAlpha"));
-    _startColorVar = Color4F(num(d, "startColorVarianceRed"), num(d, "startColorVarianceGreen"),
-                             num(d, "startColorVarianceBlue"), num(d, "startColorVarianceAlpha"));
-    _endColor = Color4F(num(d, "finishColorRed"), num(d, "finishColorGreen"), num(d, "finishColorBlue"),
-                        num(d, "finishColorAlpha"));
-    _endColorVar = Color4F(num(d, "finishColorVarianceRed"), num(d, "finishColorVarianceGreen"),
-                           num(d, "finishColorVarianceBlue"), num(d, "finishColorVarianceAlpha"));
+    _startColor = Color4F(num("startColorRed"), num("startColorGreen"), num("startColorBlue"),
+                          num("startColorAlpha"));
+    _startColorVar = Color4F(num("startColorVarianceRed"), num("startColorVarianceGreen"),
+                             num("startColorVarianceBlue"), num("startColorVarianceAlpha"));
+    _endColor = Color4F(num("finishColorRed"), num("finishColorGreen"), num("finishColorBlue"),
+                        num("finishColorAlpha"));
+    _endColorVar = Color4F(num("finishColorVarianceRed"), num("finishColorVarianceGreen"),
+                           num("finishColorVarianceBlue"), num("finishColorVarianceAlpha"));
 
-    _startSize = num(d, "startParticleSize");
-    _startSizeVar = num(d, "startParticleSizeVariance");
-    _endSize = num(d, "finishParticleSize");
-    _endSizeVar = num(d, "finishParticleSizeVariance");
+    _startSize = num("startParticleSize");
+    _startSizeVar = num("startParticleSizeVariance");
+    _endSize = num("finishParticleSize");
+    _endSizeVar = num("finishParticleSizeVariance");
 
     // The emitter's position from the file; the game usually places it anew.
-    setPosition(Vec2(num(d, "sourcePositionx"), num(d, "sourcePositiony")));
-    _posVar = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
+    setPosition(Vec2(num("sourcePositionx"), num("sourcePositiony")));
+    _posVar = Vec2(num("sourcePositionVariancex"), num("sourcePositionVariancey"));
 
-    _startSpin = num(d, "rotationStart");
-    _startSpinVar = num(d, "rotationStartVariance");
-    _endSpin = num(d, "rotationEnd");
-    _endSpinVar = num(d, "rotationEndVariance");
+    _startSpin = num("rotationStart");
+    _startSpinVar = num("rotationStartVariance");
+    _endSpin = num("rotationEnd");
+    _endSpinVar = num("rotationEndVariance");
 
-    _mode = int(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    _gravity = Vec2(num(d, "gravityx"), num(d, "gravityy"));
-    _speed = num(d, "speed");
-    _speedVar = num(d, "speedVariance");
-    _radialAccel = num(d, "radialAcceleration");
-    _radialAccelVar = num(d, "radialAccelVariance");
-    _tangentialAccel = num(d, "tangentialAcceleration");
-    _tangentialAccelVar = num(d, "tangentialAccelVariance");
+    _mode = whole("emitterType", 0, 0, 1) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _gravity = Vec2(num("gravityx"), num("gravityy"));
+    _speed = num("speed");
+    _speedVar = num("speedVariance");
+    _radialAccel = num("radialAcceleration");
+    _radialAccelVar = num("radialAccelVariance");
+    _tangentialAccel = num("tangentialAcceleration");
+    _tangentialAccelVar = num("tangentialAccelVariance");
     auto dirKey = d.find("rotationIsDir");
     _rotationIsDir = dirKey != d.end() && dirKey->second.asBool();
 
-    _startRadius = num(d, "maxRadius");
-    _startRadiusVar = num(d, "maxRadiusVariance");
-    _endRadius = num(d, "minRadius");
-    _endRadiusVar = num(d, "minRadiusVariance");
-    _rotatePerSecond = num(d, "rotatePerSecond");
-    _rotatePerSecondVar = num(d, "rotatePerSecondVariance");
+    _startRadius = num("maxRadius");
+    _startRadiusVar = num("maxRadiusVariance");
+    _endRadius = num("minRadius");
+    _endRadiusVar = num("minRadiusVariance");
+    _rotatePerSecond = num("rotatePerSecond");
+    _rotatePerSecondVar = num("rotatePerSecondVariance");
 
-    int posType = int(num(d, "positionType", 0));
+    long posType = whole("positionType", 0, 0, 2);
     _positionType = posType == 1 ? PositionType::RELATIVE : (posType == 2 ? PositionType::GROUPED : PositionType::FREE);
 
-    _life = num(d, "particleLifespan");
-    _lifeVar = num(d, "particleLifespanVariance");
+    _life = num("particleLifespan");
+    if (_life < 0) {
+        bad += bad.empty() ? "particleLifespan" : ", particleLifespan";
+        _life = 0;
+    }
+    _lifeVar = num("particleLifespanVariance");
     _emissionRate = _life > 0 ? float(_totalParticles) / _life : 0;
+    if (!bad.empty()) log("particles: bad values in %s (%s), defaults used", _plistFile.c_str(), bad.c_str());
 
     // Texture: the named file, else the embedded image, else a soft dot.
     std::string texName = text(d, "textureFileName");

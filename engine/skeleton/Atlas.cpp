@@ -29,7 +29,8 @@ bool toInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
+    // Sizes and places beyond a million pixels are damage, not pictures.
+    if (!end || *end != '\0' || v < -1000000 || v > 1000000) return false;
     out = int(v);
     return true;
 }
@@ -81,6 +82,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = trim(raw);
+        for (unsigned char c : line)
+            if (c < 0x20 && c != '\t') return fail("binary data");
         if (line.empty()) {
             expectPage = true;
             inRegion = false;
@@ -187,10 +190,10 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         const AtlasPage& page = atlas->_pages[r.page];
         float pw = page.width > 0 ? float(page.width) : 1.f, ph = page.height > 0 ? float(page.height) : 1.f;
         int w = r.rotate ? r.height : r.width, h = r.rotate ? r.width : r.height;
-        r.u = r.x / pw;
-        r.v = r.y / ph;
-        r.u2 = (r.x + w) / pw;
-        r.v2 = (r.y + h) / ph;
+        r.u = float(r.x) / pw;
+        r.v = float(r.y) / ph;
+        r.u2 = (float(r.x) + float(w)) / pw;
+        r.v2 = (float(r.y) + float(h)) / ph;
         atlas->_byName.emplace(r.name, i);  // the first of a name wins
     }
     return atlas;

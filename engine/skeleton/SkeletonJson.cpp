@@ -60,6 +60,13 @@ void requireObject(const json& v, const std::string& what) {
     if (!v.is_object()) failWith(what + " is not an object");
 }
 
+// A count or index read from a float: out-of-range values (a float cast to
+// int beyond its range is undefined) become -1, which every caller refuses.
+int indexOf(float f) {
+    if (!(f >= -1e6f && f <= 1e6f)) return -1;
+    return int(f);
+}
+
 float numberAt(const json& a, size_t i) {
     if (!a[i].is_number()) failWith("non-number in an array");
     return a[i].get<float>();
@@ -263,7 +270,7 @@ private:
             size_t vcount = m->vertexCount();
             for (size_t i = 0; i < tris.size(); ++i) {
                 float t = numberAt(tris, i);
-                if (t < 0 || size_t(t) >= vcount) failWith("mesh \"" + key + "\" has a bad triangle index");
+                if (!(t >= 0 && t < float(vcount))) failWith("mesh \"" + key + "\" has a bad triangle index");
                 m->triangles.push_back(uint16_t(t));
             }
             if (m->triangles.size() % 3) failWith("mesh \"" + key + "\" has a partial triangle");
@@ -278,11 +285,11 @@ private:
                 size_t i = 0;
                 for (size_t vi = 0; vi < vcount; ++vi) {
                     if (i >= v.size()) failWith("mesh \"" + key + "\" has too few weights");
-                    int n = int(v[i++]);
+                    int n = indexOf(v[i++]);
                     if (n < 0 || i + size_t(n) * 4 > v.size()) failWith("mesh \"" + key + "\" has bad weights");
                     m->weightBones.push_back(n);
                     for (int k = 0; k < n; ++k) {
-                        int bone = int(v[i]);
+                        int bone = indexOf(v[i]);
                         if (bone < 0 || bone >= int(_data.bones.size())) failWith("mesh \"" + key + "\" weights an unknown bone");
                         m->weightBones.push_back(bone);
                         m->weightValues.push_back(v[i + 1] * _scale);
@@ -292,7 +299,7 @@ private:
                     }
                 }
             }
-            m->hullLength = int(num(a, "hull", 0));
+            m->hullLength = std::max(0, indexOf(num(a, "hull", 0)));
             m->updateUVs();
             return m;
         }
@@ -540,7 +547,7 @@ private:
                         dk.time = keyTime(k);
                         const json& v = arr(k, "vertices");
                         for (size_t i = 0; i < v.size(); ++i) dk.offsets.push_back(numberAt(v, i) * _scale);
-                        dk.start = std::max(0, int(num(k, "offset", 0)));
+                        dk.start = std::max(0, indexOf(num(k, "offset", 0)));
                         tl.keys.push_back(std::move(dk));
                         ValueKey p;
                         p.time = tl.keys.back().time;
@@ -578,7 +585,9 @@ private:
                     int slot = _data.findSlotIndex(str(o, "slot"));
                     if (slot < 0) failWith("draw order names an unknown slot");
                     while (original != slot) unchanged.push_back(original++);
-                    int at = original + int(num(o, "offset", 0));
+                    float offset = num(o, "offset", 0);
+                    if (!(offset >= -float(n) && offset <= float(n))) failWith("bad draw order offset");
+                    int at = original + int(offset);
                     if (at < 0 || at >= n || order[at] != -1) failWith("bad draw order offset");
                     order[at] = original++;
                 }

@@ -92,6 +92,31 @@ std::string columnText(sqlite3_stmt* st, int col) {
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
+// Rows of a store that opened badly but whose table still reads (other
+// columns or constraints than ours): what the player saved must not vanish
+// with the move aside. Damaged files (failing quick_check) are not read.
+std::map<std::string, std::string> readableRows(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        bool sound = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK)
+            sound = sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == "ok";
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sound && sqlite3_prepare_v2(db, "SELECT key, value FROM settings WHERE key IS NOT NULL", -1, &st,
+                                        nullptr) == SQLITE_OK) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows.emplace(columnText(st, 0), columnText(st, 1));
+            if (rc != SQLITE_DONE) rows.clear();
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
 }  // namespace
 
 UserDefault& UserDefault::getInstance() {
@@ -216,6 +241,12 @@ void UserDefault::ensureOpen() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string path = (fs::path(dir) / kFileName).string();
+    // sqlite takes a file shorter than its header for a new database and
+    // would write over it.
+    std::error_code sizeEc;
+    uintmax_t size = fs::exists(path, sizeEc) ? fs::file_size(path, sizeEc) : uintmax_t(-1);
+    if (!sizeEc && size == 0) log("settings: %s is empty, nothing saved survives; starting a fresh store", path.c_str());
+    else if (!sizeEc && size < 100) moveAside(path, "too short for a settings file");
     std::string error;
     if (openFile(path, error)) return;
     int code = _db ? sqlite3_errcode(_db) : SQLITE_CANTOPEN;
@@ -226,8 +257,22 @@ void UserDefault::ensureOpen() {
         _memory = true;
         return;
     }
+    std::map<std::string, std::string> rescued = readableRows(path);
     moveAside(path, error);
-    if (openFile(path, error)) return;
+    if (openFile(path, error)) {
+        if (rescued.empty()) return;
+        _pending.clear();
+        for (auto& [key, value] : rescued) _pending[key] = value;
+        std::string writeError;
+        if (writePending(writeError)) {
+            for (auto& [key, value] : rescued) _persisted[key] = value;
+            log("settings: carried %zu saved values over into the fresh store", rescued.size());
+        } else {
+            log("settings: could not carry the saved values over: %s", writeError.c_str());
+        }
+        _pending.clear();
+        return;
+    }
     closeFile();
     log("settings: cannot create %s (%s); settings are kept in memory for this run", path.c_str(),
         error.c_str());
@@ -257,8 +302,17 @@ bool UserDefault::openFile(const std::string& path, std::string& error) {
         return false;
     }
 
-    if (!runFixed(_db, "PRAGMA journal_mode=WAL", error) || !runFixed(_db, "PRAGMA synchronous=NORMAL", error) ||
-        !runFixed(_db,
+    // A database that is not empty yet has no settings table is someone
+    // else's file or a damaged one of ours: say so before adding the table.
+    if (sqlite3_prepare_v2(_db, "SELECT (SELECT count(*) FROM sqlite_master), "
+                                "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings')",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0 && sqlite3_column_int(st, 1) == 0)
+            log("settings: %s has no settings table (nothing saved is found); adding one", path.c_str());
+        sqlite3_finalize(st);
+    }
+
+    if (!runFixed(_db,
                   "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
                   error))
         return false;
@@ -280,6 +334,12 @@ bool UserDefault::openFile(const std::string& path, std::string& error) {
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(_db);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
+        _persisted.clear();
+        return false;
+    }
+    // Only a file known to be ours is switched to the write-ahead log, so one
+    // that is moved aside stays byte for byte as it was found.
+    if (!runFixed(_db, "PRAGMA journal_mode=WAL", error) || !runFixed(_db, "PRAGMA synchronous=NORMAL", error)) {
         _persisted.clear();
         return false;
     }

@@ -15,10 +15,17 @@ uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// No texture can be bigger than this, and decoders would allocate the
+// declared size before noticing the data is short: a damaged header must not
+// cost gigabytes.
+constexpr uint32_t kMaxSide = 16384;
+
+bool sideOk(uint32_t v) { return v > 0 && v <= kMaxSide; }
+
 bool pngSize(const uint8_t* d, size_t n, int& w, int& h) {
     if (n < 24 || std::memcmp(d, kPngSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
     uint32_t pw = be32(d + 16), ph = be32(d + 20);
-    if (pw == 0 || ph == 0 || pw > 0x7fffffff || ph > 0x7fffffff) return false;
+    if (!sideOk(pw) || !sideOk(ph)) return false;
     w = int(pw);
     h = int(ph);
     return true;
@@ -42,13 +49,24 @@ bool jpegSize(const uint8_t* d, size_t n, int& w, int& h) {
         if (sof) {
             if (i + 7 > n) return false;
             int ph = be16(d + i + 3), pw = be16(d + i + 5);
-            if (pw == 0 || ph == 0) return false;
+            if (!sideOk(uint32_t(pw)) || !sideOk(uint32_t(ph))) return false;
             w = pw;
             h = ph;
             return true;
         }
         i += len;
     }
+    return false;
+}
+
+// PNG or JPEG bytes whose header is unusable (too large, zero, cut short):
+// not worth handing to the decoder.
+bool refusedHeader(const uint8_t* d, size_t n) {
+    int w = 0, h = 0;
+    bool png = n >= 8 && std::memcmp(d, kPngSignature, 8) == 0;
+    bool jpeg = n >= 2 && d[0] == 0xFF && d[1] == 0xD8;
+    if (png) return !pngSize(d, n, w, h);
+    if (jpeg) return !jpegSize(d, n, w, h);
     return false;
 }
 
@@ -79,7 +97,12 @@ bool readImageSizeFromBytes(const uint8_t* data, size_t size, int& width, int& h
     return pngSize(data, size, width, height) || jpegSize(data, size, width, height);
 }
 
-bool readImageSize(const std::string& path, int& width, int& height) {
+namespace {
+
+// PNG and JPEG sizes from the file's header. `known` tells whether the file
+// is one of the two at all (the answer is then final, decoding adds nothing).
+bool headerSize(const std::string& path, int& width, int& height, bool& known) {
+    known = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     // PNG needs 24 bytes; JPEG frames usually sit in the first few KB but
@@ -87,8 +110,12 @@ bool readImageSize(const std::string& path, int& width, int& height) {
     std::vector<uint8_t> buf(64 * 1024);
     in.read(reinterpret_cast<char*>(buf.data()), std::streamsize(buf.size()));
     buf.resize(size_t(in.gcount()));
-    if (pngSize(buf.data(), buf.size(), width, height)) return true;
+    if (buf.size() >= 8 && std::memcmp(buf.data(), kPngSignature, 8) == 0) {
+        known = true;
+        return pngSize(buf.data(), buf.size(), width, height);
+    }
     if (buf.size() >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
+        known = true;
         if (jpegSize(buf.data(), buf.size(), width, height)) return true;
         if (in) {
             std::vector<uint8_t> rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -97,18 +124,30 @@ bool readImageSize(const std::string& path, int& width, int& height) {
         }
         return false;
     }
+    return false;
+}
+
+}  // namespace
+
+bool readImageSize(const std::string& path, int& width, int& height) {
+    bool known = false;
+    bool ok = headerSize(path, width, height, known);
+    if (ok || known) return ok;
     // Other formats: let SDL_image decode to find out.
     std::vector<uint8_t> rgba;
-    return decodeImageRGBA(path, width, height, rgba);
+    return surfaceToRGBA(IMG_Load(path.c_str()), width, height, rgba);
 }
 
 bool decodeImageRGBA(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    int w = 0, h = 0;
+    bool known = false;
+    if (!headerSize(path, w, h, known) && known) return false;
     return surfaceToRGBA(IMG_Load(path.c_str()), width, height, rgba);
 }
 
 bool decodeImageRGBAFromBytes(const uint8_t* data, size_t size, int& width, int& height,
                               std::vector<uint8_t>& rgba) {
-    if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
+    if (!data || size == 0 || size > size_t(INT32_MAX) || refusedHeader(data, size)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) return false;
     return surfaceToRGBA(IMG_Load_RW(rw, 1), width, height, rgba);

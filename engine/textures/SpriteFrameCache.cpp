@@ -1,6 +1,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -25,11 +26,33 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// True when the text is a "{{x,y},{w,h}}" with four numbers (a rect written
+// any other way would come back as an invisible zero rect).
+bool isRectText(const Value& v) {
+    if (v.getType() != Value::Type::STRING) return false;
+    const std::string& s = v.asString();
+    int count = 0;
+    for (size_t i = 0; i < s.size();) {
+        char ch = s[i];
+        if (ch == '{' || ch == '}' || ch == ',' || ch == ' ' || ch == '\t') {
+            ++i;
+            continue;
+        }
+        char* end = nullptr;
+        float f = std::strtof(s.c_str() + i, &end);
+        if (end == s.c_str() + i || !std::isfinite(f)) return false;
+        ++count;
+        i = size_t(end - s.c_str());
+    }
+    return count == 4;
+}
+
 // One frame entry; the layout is told apart by its keys, so a sheet with a
 // wrong or missing metadata format still loads.
 bool parseFrame(const ValueMap& f, Rect& rect, bool& rotated, Vec2& offset, Size& original) {
     rotated = false;
     if (has(f, "textureRect")) {  // format 3
+        if (!isRectText(get(f, "textureRect"))) return false;
         rect = RectFromString(get(f, "textureRect").asString());
         if (has(f, "spriteSize")) rect.size = SizeFromString(get(f, "spriteSize").asString());
         rotated = get(f, "textureRotated").asBool();
@@ -38,6 +61,7 @@ bool parseFrame(const ValueMap& f, Rect& rect, bool& rotated, Vec2& offset, Size
         return true;
     }
     if (has(f, "frame")) {  // formats 1 and 2
+        if (!isRectText(get(f, "frame"))) return false;
         rect = RectFromString(get(f, "frame").asString());
         rotated = get(f, "rotated").asBool();
         offset = PointFromString(get(f, "offset").asString());
