@@ -27,15 +27,7 @@ const RGBA kGreen{0, 255, 0, 255};
 const RGBA kBlue{0, 0, 255, 255};
 const RGBA kYellow{255, 255, 0, 255};
 
-::testing::AssertionResult same(const RGBA& got, const RGBA& want) {
-    const int tol = 2;
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
-        std::abs(got.a - want.a) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                                         << ") want (" << want.r << "," << want.g << "," << want.b << "," << want.a
-                                         << ")";
-}
+::testing::AssertionResult same(const RGBA& got, const RGBA& want) { return testing_support::colourNear(got, want, 2); }
 
 // A flat sprite of the given size centred on `centre`.
 Sprite* block(RGBA c, Size size, Vec2 centre) {

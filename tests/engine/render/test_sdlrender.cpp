@@ -23,10 +23,7 @@ struct RGBA {
 };
 
 ::testing::AssertionResult near(const RGBA& got, const RGBA& want, int tol = 3) {
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
-                                         << "," << want.g << "," << want.b << ")";
+    return testing_support::colourNear(got, want, tol, false);
 }
 
 // A texture from pixels given row by row, top row first.

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "DrawingFixture.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 using namespace eng;
@@ -19,14 +20,7 @@ Px unpack(uint32_t p) { return Px{int(p & 255), int((p >> 8) & 255), int((p >> 1
 
 uint32_t pack(Px p) { return uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16 | uint32_t(p.a) << 24; }
 
-::testing::AssertionResult near(Px got, Px want, int tol = 1) {
-    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
-        std::abs(got.a - want.a) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                                         << ") want (" << want.r << "," << want.g << "," << want.b << "," << want.a
-                                         << ")";
-}
+::testing::AssertionResult near(Px got, Px want, int tol = 1) { return testing_support::colourNear(got, want, tol); }
 
 struct Target {
     int w, h;
