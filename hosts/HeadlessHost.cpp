@@ -57,12 +57,6 @@ bool parseFloat(const std::string& s, float& out) {
     return *end == '\0';
 }
 
-bool parseLong(const std::string& s, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return *end == '\0';
-}
 
 // Shortest text that reads back as the same double.
 std::string roundTrip(double v) {
@@ -110,7 +104,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
     using Kind = eng::HostInput::Kind;
     if (cmd == "frames") {
         long long n;
-        if (!parseLong(rest, n) || n < 0) return fail("frames needs a count: " + rest);
+        if (!parseWholeNumber(rest, n) || n < 0) return fail("frames needs a count: " + rest);
         return frames(n);
     }
     if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
@@ -163,7 +157,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         auto& ud = eng::UserDefault::getInstance();
         if (type == "int") {
             long long v;
-            if (!parseLong(trim(value), v)) return fail("set: not an int: " + value);
+            if (!parseWholeNumber(trim(value), v)) return fail("set: not an int: " + value);
             ud.setIntegerForKey(key, static_cast<int>(v));
         } else if (type == "bool") {
             std::string v = trim(value);

@@ -5,8 +5,7 @@
 
 namespace host {
 
-namespace {
-bool parseNumber(const std::string& s, long long& out) {
+bool parseWholeNumber(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
@@ -14,7 +13,6 @@ bool parseNumber(const std::string& s, long long& out) {
     out = v;
     return true;
 }
-}  // namespace
 
 const char* hostUsage() {
     return "usage: zintarobelle [options]\n"
@@ -57,7 +55,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
         } else if (a == "--frames") {
             if (!value(v)) return false;
             long long n;
-            if (!parseNumber(v, n) || n < 0) {
+            if (!parseWholeNumber(v, n) || n < 0) {
                 error = "option --frames needs a non-negative number, got: " + v;
                 return false;
             }
@@ -65,7 +63,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
         } else if (a == "--seed") {
             if (!value(v)) return false;
             long long n;
-            if (!parseNumber(v, n)) {
+            if (!parseWholeNumber(v, n)) {
                 error = "option --seed needs a number, got: " + v;
                 return false;
             }

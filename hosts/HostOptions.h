@@ -25,5 +25,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
 // Applies the defaults that depend on the environment (data and asset dirs).
 void resolveHostDefaults(HostOptions& options);
 const char* hostUsage();
+// A whole decimal number and nothing else.
+bool parseWholeNumber(const std::string& s, long long& out);
 
 }  // namespace host

@@ -11,7 +11,6 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/textures/TextureCache.h"
 #include "hosts/HeadlessRenderBackend.h"
 
 namespace host {
@@ -34,7 +33,6 @@ bool HostSession::start() {
     files.setSearchPaths(_options.assetDirs);
     files.setWritablePath(_options.dataDir);
     eng::UserDefault::getInstance().openAt(_options.dataDir);
-    eng::PictureSizes::getInstance().reload();
 
     auto& clock = eng::WallClock::getInstance();
     if (_options.clockGiven) {
@@ -96,14 +94,13 @@ void HostSession::shutdown() {
 
 void HostSession::queueTouch(eng::HostInput::Kind kind, float x, float y, int id) {
     auto* director = eng::Director::getInstance();
-    eng::Size design = director->getWinSize();
     eng::GLView* view = director->getOpenGLView();
-    float sx = view ? view->getScaleX() : 1.0f, sy = view ? view->getScaleY() : 1.0f;
+    eng::Vec2 px = view ? view->designToPixels(x, y) : eng::Vec2(x, director->getWinSize().height - y);
     eng::HostInput in;
     in.kind = kind;
     in.id = id;
-    in.x = x * sx;
-    in.y = (design.height - y) * sy;
+    in.x = px.x;
+    in.y = px.y;
     director->queueInput(in);
 }
 

@@ -16,6 +16,7 @@
 #include "core/GameGlobals.h"
 #include "core/GameHelpers.h"
 #include "core/GameSettings.h"
+#include "core/HomeMusic.h"
 #include "core/NativeInterface.h"
 #include "core/SoundSetting.h"
 #include "home/BathRoom.h"
@@ -61,8 +62,6 @@ void storeNeed(int need, int value) {
 }
 
 std::string coinText() { return std::to_string(NativeInterface::GetCoins()); }
-
-bool tvOff() { return CountTv == 0 || CountTv == 10; }
 
 void stopFountain() { AudioEngine::getInstance().stopEffect(static_cast<unsigned>(FountainSound)); }
 
@@ -279,10 +278,7 @@ void SettingPanal::buttonAction(Ref* sender) {
         case 4: {
             stopFountain();
             InLevelScreen = false;
-            if (tvOff()) {
-                audio.stopBackgroundMusic();
-                audio.playBackgroundMusic("bathroom_bg.mp3", true);
-            }
+            if (!isTvOn()) playRoomMusic();
             releaseCachedData();
             Scene* next = tag == 1   ? BathRoom::createScene()
                           : tag == 2 ? KitchenRoom::createScene()

@@ -337,6 +337,10 @@ void GLView::setDesignResolutionSize(float width, float height) {
     _designSize = Size(width, height);
 }
 
+Vec2 GLView::designToPixels(float x, float y) const {
+    return Vec2(x * getScaleX(), (_designSize.height - y) * getScaleY());
+}
+
 Vec2 GLView::pixelsToView(float px, float py) const {
     float sx = _frameSize.width > 0 ? _designSize.width / _frameSize.width : 1.0f;
     float sy = _frameSize.height > 0 ? _designSize.height / _frameSize.height : 1.0f;

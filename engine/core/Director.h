@@ -175,6 +175,8 @@ public:
     float getScaleY() const { return _designSize.height > 0 ? _frameSize.height / _designSize.height : 1; }
     // Window pixels (y down) -> view points (design space, y down).
     Vec2 pixelsToView(float px, float py) const;
+    // A design-space point (GL, y up) -> window pixels (y down).
+    Vec2 designToPixels(float x, float y) const;
     const std::string& getTitle() const { return _title; }
     // GL context attributes and the like, stored only.
     void setContextAttrs(int r, int g, int b, int a, int depth, int stencil) { _attrs = {r, g, b, a, depth, stencil}; }

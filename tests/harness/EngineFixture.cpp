@@ -79,14 +79,13 @@ void EngineFixture::step(int frames) {
 namespace {
 void queue(HostInput::Kind kind, float x, float y, int id) {
     auto* d = Director::getInstance();
-    Size design = d->getWinSize();
     GLView* view = d->getOpenGLView();
-    float sx = view ? view->getScaleX() : 1.0f, sy = view ? view->getScaleY() : 1.0f;
+    Vec2 px = view ? view->designToPixels(x, y) : Vec2(x, d->getWinSize().height - y);
     HostInput in;
     in.kind = kind;
     in.id = id;
-    in.x = x * sx;
-    in.y = (design.height - y) * sy;
+    in.x = px.x;
+    in.y = px.y;
     d->queueInput(in);
 }
 }  // namespace
