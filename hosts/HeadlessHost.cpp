@@ -203,7 +203,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         return true;
     }
     if (cmd == "calls") {
-        for (const auto& c : eng::PlatformRecorder::getInstance().calls()) _out << c << "\n";
+        for (const auto& c : platform::PlatformRecorder::getInstance().calls()) _out << c << "\n";
         _out.flush();
         return true;
     }

@@ -5,7 +5,7 @@
 #include "engine/core/Director.h"
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 namespace {
 
@@ -32,7 +32,7 @@ void rec(const char* service, const char* op, std::vector<std::string> args = {}
 
 void deliverAdMob(Ads::AdMobEvent event, const std::string& name, const std::string& error) {
     uint64_t generation = state().admobGeneration;
-    Director::getInstance()->runOnEngineThread([event, name, error, generation] {
+    eng::Director::getInstance()->runOnEngineThread([event, name, error, generation] {
         auto& s = state();
         if (!s.admob || s.admobGeneration != generation) return;
         AdMobListener* l = s.admob;
@@ -49,7 +49,7 @@ void deliverAdMob(Ads::AdMobEvent event, const std::string& name, const std::str
 
 void deliverChartboost(Ads::ChartboostEvent event, const std::string& location, int value) {
     uint64_t generation = state().chartboostGeneration;
-    Director::getInstance()->runOnEngineThread([event, location, value, generation] {
+    eng::Director::getInstance()->runOnEngineThread([event, location, value, generation] {
         auto& s = state();
         if (!s.chartboost || s.chartboostGeneration != generation) return;
         ChartboostListener* l = s.chartboost;
@@ -190,4 +190,4 @@ void Ads::reset() {
     s.chartboostGeneration = c;
 }
 
-}  // namespace eng
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace eng {
+namespace platform {
 
 class AdMobListener {
 public:
@@ -92,4 +92,4 @@ public:
     static void reset();
 };
 
-}  // namespace eng
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 void Analytics::init() { PlatformRecorder::getInstance().record("analytics", "init"); }
 
@@ -18,4 +18,4 @@ void Analytics::logEvent(const std::string& name) {
     PlatformRecorder::getInstance().record("analytics", "logEvent", {name});
 }
 
-}  // namespace eng
+}  // namespace platform

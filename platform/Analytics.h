@@ -2,7 +2,7 @@
 // The analytics plug-in. Recorded only.
 #include <string>
 
-namespace eng {
+namespace platform {
 
 class Analytics {
 public:
@@ -12,4 +12,4 @@ public:
     static void logEvent(const std::string& name);
 };
 
-}  // namespace eng
+}  // namespace platform

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace eng {
+namespace platform {
 
 CrashReportLoader& CrashReportLoader::getInstance() {
     static CrashReportLoader instance;
@@ -118,4 +118,4 @@ void CrashReportLoader::reset() {
     _folder = defaultLibraryFolder();
 }
 
-}  // namespace eng
+}  // namespace platform

@@ -5,7 +5,7 @@
 // missing, the reporter stays inert: every operation does nothing.
 #include <string>
 
-namespace eng {
+namespace platform {
 
 class CrashReportLoader {
 public:
@@ -56,4 +56,4 @@ private:
     Api _api;
 };
 
-}  // namespace eng
+}  // namespace platform

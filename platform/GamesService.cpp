@@ -2,7 +2,7 @@
 
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 namespace {
 bool g_signedIn = false;
@@ -40,4 +40,4 @@ void GamesService::reset() {
     g_signInSucceeds = true;
 }
 
-}  // namespace eng
+}  // namespace platform

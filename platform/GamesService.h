@@ -3,7 +3,7 @@
 // only; sign-in succeeds unless a test says otherwise.
 #include <string>
 
-namespace eng {
+namespace platform {
 
 class GamesService {
 public:
@@ -21,4 +21,4 @@ public:
     static void reset();
 };
 
-}  // namespace eng
+}  // namespace platform

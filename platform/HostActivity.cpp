@@ -4,7 +4,7 @@
 
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 namespace {
 
@@ -122,4 +122,4 @@ HostActivity::Arg HostActivity::callStatic(const std::string& name, const std::s
     return result.index() == want.index() ? result : want;
 }
 
-}  // namespace eng
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace eng {
+namespace platform {
 
 class HostActivity {
 public:
@@ -72,4 +72,4 @@ private:
     }
 };
 
-}  // namespace eng
+}  // namespace platform

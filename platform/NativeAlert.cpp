@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "platform/HostActivity.h"
 
-namespace eng {
+namespace platform {
 
 const char* const NativeAlert::kShowMethod = "showNativeAlert";
 const char* const NativeAlert::kShowSignature =
@@ -28,7 +28,7 @@ std::string NativeAlert::showWithCallback(const std::string& title, const std::s
                                           const std::string& otherButtonTitle2, int tag, Callback callback) {
     std::string id = HostActivity::callStaticStringMethod(kShowMethod, kShowSignature, title, message,
                                                           cancelButtonTitle, otherButtonTitle, otherButtonTitle2);
-    log("nativeAlert showing %s", id.c_str());
+    eng::log("nativeAlert showing %s", id.c_str());
     if (callback) table()[id] = Entry{tag, std::move(callback)};
     return id;
 }
@@ -41,12 +41,12 @@ std::string NativeAlert::show(const std::string& title, const std::string& messa
 void NativeAlert::dismissed(const std::string& alertId, int button) {
     auto it = table().find(alertId);
     if (it == table().end()) {
-        log("nativeAlert alertDidDismiss NO CALLBACK");
+        eng::log("nativeAlert alertDidDismiss NO CALLBACK");
         return;
     }
     Entry entry = std::move(it->second);
     table().erase(it);
-    log("nativeAlert alertDidDismiss %i (%s) with %i", entry.tag, alertId.c_str(), button);
+    eng::log("nativeAlert alertDidDismiss %i (%s) with %i", entry.tag, alertId.c_str(), button);
     entry.callback(entry.tag, button);
 }
 
@@ -54,4 +54,4 @@ bool NativeAlert::hasCallback(const std::string& alertId) { return table().count
 
 void NativeAlert::reset() { table().clear(); }
 
-}  // namespace eng
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace eng {
+namespace platform {
 
 class NativeAlert {
 public:
@@ -28,4 +28,4 @@ public:
     static void reset();
 };
 
-}  // namespace eng
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/NativeAlert.h"
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 const char* const NativeCallbacks::kDownloadedTitle = "Image Downloaded...";
 const char* const NativeCallbacks::kDownloadedMessage = "Image has been downloaded to Gallery...";
@@ -27,20 +27,20 @@ void NativeCallbacks::showMessageBox(const std::string& message, const std::stri
         return;
     }
     PlatformRecorder::getInstance().record("ui", "messageBox", {title, message});
-    log("message box: %s: %s", title.c_str(), message.c_str());
+    eng::log("message box: %s: %s", title.c_str(), message.c_str());
 }
 
 void NativeCallbacks::nativeImageDownloaded(bool ok) {
-    Director::getInstance()->runOnEngineThread([ok] {
+    eng::Director::getInstance()->runOnEngineThread([ok] {
         if (ok) showMessageBox(kDownloadedMessage, kDownloadedTitle);
         else showMessageBox(kDownloadFailedMessage, "");
     });
 }
 
 void NativeCallbacks::alertDidDismiss(const std::string& alertId, int button) {
-    Director::getInstance()->runOnEngineThread([alertId, button] { NativeAlert::dismissed(alertId, button); });
+    eng::Director::getInstance()->runOnEngineThread([alertId, button] { NativeAlert::dismissed(alertId, button); });
 }
 
 void NativeCallbacks::reset() { box() = nullptr; }
 
-}  // namespace eng
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace eng {
+namespace platform {
 
 class NativeCallbacks {
 public:
@@ -25,4 +25,4 @@ public:
     static void reset();
 };
 
-}  // namespace eng
+}  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/NativeAlert.h"
 #include "platform/NativeCallbacks.h"
 
-namespace eng {
+namespace platform {
 
 PlatformRecorder& PlatformRecorder::getInstance() {
     static PlatformRecorder instance;
@@ -49,4 +49,4 @@ void PlatformRecorder::reset() {
     CrashReportLoader::getInstance().reset();
 }
 
-}  // namespace eng
+}  // namespace platform

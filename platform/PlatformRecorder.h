@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+namespace platform {
 
 class PlatformRecorder {
 public:
@@ -31,4 +31,4 @@ private:
     std::vector<std::string> _calls;
 };
 
-}  // namespace eng
+}  // namespace platform

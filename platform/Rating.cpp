@@ -2,10 +2,10 @@
 
 #include "platform/PlatformRecorder.h"
 
-namespace eng {
+namespace platform {
 
 void Rating::init() { PlatformRecorder::getInstance().record("rating", "init"); }
 
 void Rating::show(bool force) { PlatformRecorder::getInstance().record("rating", "show", {force ? "true" : "false"}); }
 
-}  // namespace eng
+}  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The rating-prompt plug-in. Recorded only.
-namespace eng {
+namespace platform {
 
 class Rating {
 public:
@@ -9,4 +9,4 @@ public:
     static void show(bool force);
 };
 
-}  // namespace eng
+}  // namespace platform

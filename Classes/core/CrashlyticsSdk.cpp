@@ -8,7 +8,7 @@
 
 CrashlyticsSdk* CrashlyticsSdk::getInstance() {
     // The loader first, so it outlives the wrapper at exit.
-    eng::CrashReportLoader::getInstance();
+    platform::CrashReportLoader::getInstance();
     static std::unique_ptr<CrashlyticsSdk> instance;
     static std::once_flag once;
     std::call_once(once, [] { instance.reset(new CrashlyticsSdk()); });
@@ -18,22 +18,22 @@ CrashlyticsSdk* CrashlyticsSdk::getInstance() {
 CrashlyticsSdk::CrashlyticsSdk() {
     // The loader takes the library from its absolute folder only, never from
     // the system search path.
-    eng::Director::getInstance()->runOnEngineThread([] { eng::CrashReportLoader::getInstance().load(); });
+    eng::Director::getInstance()->runOnEngineThread([] { platform::CrashReportLoader::getInstance().load(); });
 }
 
 CrashlyticsSdk::~CrashlyticsSdk() {
     // Disposes the reporter's handle and unloads the library.
-    eng::CrashReportLoader::getInstance().reset();
+    platform::CrashReportLoader::getInstance().reset();
 }
 
-bool CrashlyticsSdk::isActive() const { return eng::CrashReportLoader::getInstance().isLoaded(); }
+bool CrashlyticsSdk::isActive() const { return platform::CrashReportLoader::getInstance().isLoaded(); }
 
 void CrashlyticsSdk::registerUser(const std::string& identifier, const std::string& name, const std::string& email) {
-    eng::CrashReportLoader::getInstance().registerUser(identifier, name, email);
+    platform::CrashReportLoader::getInstance().registerUser(identifier, name, email);
 }
 
 void CrashlyticsSdk::set(const std::string& key, const std::string& value) {
-    eng::CrashReportLoader::getInstance().set(key, value);
+    platform::CrashReportLoader::getInstance().set(key, value);
 }
 
-void CrashlyticsSdk::log(const std::string& message) { eng::CrashReportLoader::getInstance().log(message); }
+void CrashlyticsSdk::log(const std::string& message) { platform::CrashReportLoader::getInstance().log(message); }

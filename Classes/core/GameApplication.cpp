@@ -124,10 +124,10 @@ void GameApplication::saveInventories() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-    eng::Ads::init();
-    eng::Rating::init();
-    eng::Analytics::init();
-    eng::Analytics::setUserProperty("Tuftwhistle", "");
+    platform::Ads::init();
+    platform::Rating::init();
+    platform::Analytics::init();
+    platform::Analytics::setUserProperty("Tuftwhistle", "");
 
     auto* director = Director::getInstance();
     eng::GLView* view = director->getOpenGLView();

@@ -10,7 +10,7 @@
 std::string NativeAlert::showWithCallback(const std::string& title, const std::string& message,
                                           const std::string& cancelButtonTitle, const std::string& otherButtonTitle,
                                           const std::string& otherButtonTitle2, int tag, Callback callback) {
-    return eng::NativeAlert::showWithCallback(title, message, cancelButtonTitle, otherButtonTitle, otherButtonTitle2,
+    return platform::NativeAlert::showWithCallback(title, message, cancelButtonTitle, otherButtonTitle, otherButtonTitle2,
                                               tag, std::move(callback));
 }
 
@@ -20,5 +20,5 @@ std::string NativeAlert::show(const std::string& title, const std::string& messa
 }
 
 void NativeAlert::alertDidDismiss(const std::string& alertId, int button) {
-    eng::NativeAlert::dismissed(alertId, button);
+    platform::NativeAlert::dismissed(alertId, button);
 }

@@ -66,73 +66,73 @@ void NativeInterface::DeductCoin(int n) { addTo(kCoinKey, -n); }
 
 // --- host activity ---
 
-void NativeInterface::hideMoreButton() { eng::HostActivity::callStaticVoidMethod("hideMoreButton", "()V"); }
+void NativeInterface::hideMoreButton() { platform::HostActivity::callStaticVoidMethod("hideMoreButton", "()V"); }
 
 void NativeInterface::OpenURL(const std::string& url) {
     eng::log("%s, str : %s", "OpenURL", url.c_str());
-    eng::HostActivity::callStaticVoidMethod("OpenURL", "(Ljava/lang/String;)V", url);
+    platform::HostActivity::callStaticVoidMethod("OpenURL", "(Ljava/lang/String;)V", url);
 }
 
 void NativeInterface::showMoreButton(int value) {
-    eng::HostActivity::callStaticVoidMethod("showMoreButton", "(I)V", value);
+    platform::HostActivity::callStaticVoidMethod("showMoreButton", "(I)V", value);
 }
 
 std::string NativeInterface::getCashPath() {
-    return eng::HostActivity::callStaticStringMethod("getCashPath", "()Ljava/lang/String;");
+    return platform::HostActivity::callStaticStringMethod("getCashPath", "()Ljava/lang/String;");
 }
 
-void NativeInterface::SaveImageToGallery() { eng::HostActivity::callStaticVoidMethod("saveImageToLibrary", "()V"); }
+void NativeInterface::SaveImageToGallery() { platform::HostActivity::callStaticVoidMethod("saveImageToLibrary", "()V"); }
 
 void NativeInterface::OpenShareActivityWithScore(float score) {
     // The host takes a long; keep the cast defined for any float.
     int64_t whole = 0;
     constexpr float kLimit = 9.2e18f;
     if (std::isfinite(score)) whole = static_cast<int64_t>(std::clamp(score, -kLimit, kLimit));
-    eng::HostActivity::callStaticVoidMethod("OpenShareActivityWithScore", "(J)V", whole);
+    platform::HostActivity::callStaticVoidMethod("OpenShareActivityWithScore", "(J)V", whole);
 }
 
 void NativeInterface::unzipResources(const std::string& path) {
-    eng::HostActivity::callStaticVoidMethod("unzipResources", "(Ljava/lang/String;)V", path);
+    platform::HostActivity::callStaticVoidMethod("unzipResources", "(Ljava/lang/String;)V", path);
 }
 
 void NativeInterface::showFacebookInterstitial() {
-    eng::HostActivity::callStaticVoidMethod("showFacebookInterstitial", "()V");
+    platform::HostActivity::callStaticVoidMethod("showFacebookInterstitial", "()V");
 }
 
 void NativeInterface::loadFacebookInterstitial() {
-    eng::HostActivity::callStaticVoidMethod("loadFacebookInterstitial", "()V");
+    platform::HostActivity::callStaticVoidMethod("loadFacebookInterstitial", "()V");
 }
 
 // --- ads ---
 
-void NativeInterface::showFullScreenAds() { eng::Ads::showFullScreen(eng::Ads::kFullScreenPlacement); }
-void NativeInterface::showVideoAds() { eng::Ads::showVideo(eng::Ads::kRewardedPlacement); }
-void NativeInterface::ShowAdBanner(bool) { eng::Ads::showBanner(kBannerUnit, kBannerZone); }
-void NativeInterface::RemoveAdBannerIfExist() { eng::Ads::hideBanner(kBannerUnit, kBannerZone); }
+void NativeInterface::showFullScreenAds() { platform::Ads::showFullScreen(platform::Ads::kFullScreenPlacement); }
+void NativeInterface::showVideoAds() { platform::Ads::showVideo(platform::Ads::kRewardedPlacement); }
+void NativeInterface::ShowAdBanner(bool) { platform::Ads::showBanner(kBannerUnit, kBannerZone); }
+void NativeInterface::RemoveAdBannerIfExist() { platform::Ads::hideBanner(kBannerUnit, kBannerZone); }
 
 // --- games service ---
 
-void NativeInterface::LoginToGameCenter() { eng::GamesService::signIn(true); }
+void NativeInterface::LoginToGameCenter() { platform::GamesService::signIn(true); }
 
 void NativeInterface::SubmitHighScore(int score, const std::string& leaderboard) {
-    eng::GamesService::submitScore(score, leaderboard);
+    platform::GamesService::submitScore(score, leaderboard);
 }
 
 void NativeInterface::OpenLeaderboard(const std::string& leaderboard) {
-    eng::GamesService::showLeaderboard(leaderboard);
+    platform::GamesService::showLeaderboard(leaderboard);
 }
 
-void NativeInterface::OpenAchievements() { eng::GamesService::showAchievements(); }
+void NativeInterface::OpenAchievements() { platform::GamesService::showAchievements(); }
 
 void NativeInterface::UnlockAchievement(const std::string& achievement) {
-    eng::GamesService::unlockAchievement(achievement);
+    platform::GamesService::unlockAchievement(achievement);
 }
 
 void NativeInterface::IncrementAchievement(const std::string&, int) {}
 
 // --- analytics ---
 
-void NativeInterface::GASetScreen(const std::string& screen) { eng::Analytics::setScreenName(screen, screen); }
+void NativeInterface::GASetScreen(const std::string& screen) { platform::Analytics::setScreenName(screen, screen); }
 
 void NativeInterface::setMultiTouch(bool) {}
 void NativeInterface::setReviewMassage() {}
@@ -142,9 +142,9 @@ bool NativeInterface::isInternetConnected() { return false; }
 void nativeImageDownloaded(bool ok) {
     eng::Director::getInstance()->runOnEngineThread([ok] {
         if (ok)
-            eng::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadedMessage,
+            platform::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadedMessage,
                                                  NativeInterface::kImageDownloadedTitle);
         else
-            eng::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadFailedMessage, "");
+            platform::NativeCallbacks::showMessageBox(NativeInterface::kImageDownloadFailedMessage, "");
     });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/events/ListenTouches.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
@@ -97,12 +98,7 @@ SettingPanal::~SettingPanal() = default;
 bool SettingPanal::init() {
     if (!Layer::init()) return false;
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenTouches(this, /*swallow=*/false);
 
     const float w2 = 2 * I5Width;
     coinBox = createSprite(this, "bg_coin.png", Vec2(937.335f + w2, 729.666f), Node::INVALID_TAG, 0);
@@ -328,7 +324,7 @@ void SettingPanal::buttonAction(Ref* sender) {
             isFountanSoundOn = true;
             audio.stopAllEffects();
             audio.playEffect("btn.mp3");
-            Rating::show(true);
+            platform::Rating::show(true);
             break;
         default:
             break;

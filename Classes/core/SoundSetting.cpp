@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/ListenTouches.h"
 #include "engine/events/Touch.h"
 #include "engine/textures/Sprite.h"
 
@@ -33,11 +34,7 @@ SoundSetting::~SoundSetting() = default;
 bool SoundSetting::init() {
     if (!Layer::init()) return false;
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenTouches(this, /*swallow=*/false);
 
     _background = createSprite(this, "shop_bg.png", Vec2(512, 384), 0, 0);
     _window = createSprite(this, "window_settings.png", Vec2(512, 384), 0, 0);

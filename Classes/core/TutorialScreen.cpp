@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/ListenTouches.h"
 #include "engine/events/Touch.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/textures/Sprite.h"
@@ -63,10 +64,7 @@ bool TutorialScreen::init() {
     _cat->setScale(_scale.x, _scale.y);
     addChild(_cat, 1);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenTouches(this, /*swallow=*/false);
     scheduleUpdate();
     return true;
 }

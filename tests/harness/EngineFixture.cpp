@@ -16,6 +16,7 @@
 #include "platform/PlatformRecorder.h"
 
 using namespace eng;
+using namespace platform;
 
 namespace testing_support {
 
@@ -23,7 +24,7 @@ namespace {
 void resetServices(const std::filesystem::path& dir) {
     Director::reset();
     AudioEngine::getInstance().reset();
-    PlatformRecorder::getInstance().reset();
+    platform::PlatformRecorder::getInstance().reset();
     SpriteFrameCache::getInstance().reset();
     PictureSizes::getInstance().reset();
     FontMetrics::getInstance().reset();
@@ -113,7 +114,7 @@ void EngineFixture::drag(Vec2 a, Vec2 b, int steps, int id) {
     step(1);
 }
 
-std::vector<std::string> EngineFixture::calls() const { return PlatformRecorder::getInstance().calls(); }
+std::vector<std::string> EngineFixture::calls() const { return platform::PlatformRecorder::getInstance().calls(); }
 std::vector<std::string> EngineFixture::sounds() const { return AudioEngine::getInstance().getCalls(); }
 bool EngineFixture::logged(const std::string& fragment) const { return LogSink::getInstance().contains(fragment); }
 

@@ -11,6 +11,7 @@
 #include "platform/PlatformRecorder.h"
 
 using namespace eng;
+using namespace platform;
 
 namespace {
 

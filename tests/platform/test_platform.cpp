@@ -15,6 +15,7 @@
 #include "platform/Rating.h"
 
 using namespace eng;
+using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/NativeCallbacks.h"
 
 using namespace testing_support;
-using eng::HostActivity;
+using platform::HostActivity;
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(BridgeTest, StartUpCallsThePlugInsThenTheHostInOrder) {
     };
     ASSERT_GE(got.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + first.size()), first);
-    EXPECT_TRUE(eng::Ads::isInitialized());
+    EXPECT_TRUE(platform::Ads::isInitialized());
 }
 
 TEST_F(BridgeTest, EachOperationMakesItsOneCall) {
@@ -93,11 +93,11 @@ TEST_F(BridgeTest, EachOperationMakesItsOneCall) {
 
 TEST_F(BridgeTest, BannerStaysUpUntilRemoved) {
     NativeInterface::ShowAdBanner(false);
-    EXPECT_TRUE(eng::Ads::isBannerShown("AdMob", "home"));
+    EXPECT_TRUE(platform::Ads::isBannerShown("AdMob", "home"));
     NativeInterface::showFullScreenAds();
-    EXPECT_TRUE(eng::Ads::isBannerShown("AdMob", "home"));
+    EXPECT_TRUE(platform::Ads::isBannerShown("AdMob", "home"));
     NativeInterface::RemoveAdBannerIfExist();
-    EXPECT_FALSE(eng::Ads::isBannerShown("AdMob", "home"));
+    EXPECT_FALSE(platform::Ads::isBannerShown("AdMob", "home"));
 }
 
 TEST_F(BridgeTest, OpenUrlLogsAndCallsTheHost) {
@@ -135,7 +135,7 @@ TEST_F(BridgeTest, MissingHostMethodsDoNothing) {
 
 TEST_F(BridgeTest, ImageDownloadShowsTheMessageBoxOnTheEngineThread) {
     std::vector<std::pair<std::string, std::string>> boxes;  // title, message
-    eng::NativeCallbacks::setMessageBox(
+    platform::NativeCallbacks::setMessageBox(
         [&](const std::string& message, const std::string& title) { boxes.emplace_back(title, message); });
     nativeImageDownloaded(true);
     nativeImageDownloaded(false);
@@ -182,7 +182,7 @@ TEST_F(BridgeTest, AlertCallbackRunsOnceForItsId) {
     // The host's own dismissal reaches the same table, at the next frame.
     std::string hosted = NativeAlert::showWithCallback("A", "B", "C", "", "", 3,
                                                        [&](int tag, int button) { got.emplace_back(tag, button); });
-    eng::NativeCallbacks::alertDidDismiss(hosted, 1);
+    platform::NativeCallbacks::alertDidDismiss(hosted, 1);
     EXPECT_EQ(got.size(), 1u);
     step(1);
     EXPECT_EQ(got.back(), std::make_pair(3, 1));
