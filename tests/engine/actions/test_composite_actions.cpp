@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepper.h"
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -11,42 +12,7 @@
 #include "engine/core/Scene.h"
 
 using namespace eng;
-
-namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
-// Keeps a node and an action alive and steps the action like the action pass.
-struct Stepper {
-    Node* node;
-    Action* action = nullptr;
-    int steps = 0;
-
-    Stepper() : node(Node::create()) { node->retain(); }
-    ~Stepper() {
-        if (action) action->release();
-        node->release();
-        AutoreleasePool::getInstance().drain();
-    }
-    void start(Action* a) {
-        action = a;
-        action->retain();
-        action->startWithTarget(node);
-    }
-    void step(int n = 1) {
-        for (int i = 0; i < n && !action->isDone(); ++i) {
-            ++steps;
-            action->step(kDt);
-            if (action->isDone()) action->stop();
-        }
-    }
-    int finish(int limit = 100000) {
-        while (!action->isDone() && steps < limit) step();
-        return steps;
-    }
-};
-
-}  // namespace
+using testing_support::ActionStepper;
 
 TEST(Sequence, MemberListsEndAtTheFirstNull) {
     auto* a = DelayTime::create(0.1f);
@@ -64,7 +30,7 @@ TEST(Sequence, MemberListsEndAtTheFirstNull) {
 }
 
 TEST(Sequence, TheStepEndingAMemberCarriesTheRestIntoTheNext) {
-    Stepper s;
+    ActionStepper s;
     std::vector<std::string> events;
     auto mark = [&](const std::string& what) {
         return CallFunc::create([&events, &s, what] { events.push_back(what + "@" + std::to_string(s.steps)); });
@@ -85,7 +51,7 @@ TEST(Sequence, TheStepEndingAMemberCarriesTheRestIntoTheNext) {
 }
 
 TEST(Sequence, InstantsOnlyRunInOneStep) {
-    Stepper s;
+    ActionStepper s;
     int calls = 0;
     s.start(Sequence::create(Place::create(Vec2(3, 4)), Hide::create(), CallFunc::create([&] { ++calls; }), nullptr));
     s.step();
@@ -96,7 +62,7 @@ TEST(Sequence, InstantsOnlyRunInOneStep) {
 }
 
 TEST(Sequence, StopEndsTheRunningMember) {
-    Stepper s;
+    ActionStepper s;
     s.start(Sequence::create(DelayTime::create(0.1f), Blink::create(1.0f, 2), nullptr));
     s.step(8);  // in the blink's first hidden half
     ASSERT_FALSE(s.node->isVisible());
@@ -105,7 +71,7 @@ TEST(Sequence, StopEndsTheRunningMember) {
 }
 
 TEST(Spawn, ShorterMembersHoldTheirEnd) {
-    Stepper s;
+    ActionStepper s;
     s.start(Spawn::create(MoveBy::create(0.5f, Vec2(50, 0)), RotateBy::create(1.0f, 90), FadeOut::create(0.25f),
                           nullptr));
     s.step(1 + 15);
@@ -123,7 +89,7 @@ TEST(Spawn, ShorterMembersHoldTheirEnd) {
 
 TEST(Repeat, RunsNTimesAndCarriesTheRemainder) {
     {
-        Stepper s;
+        ActionStepper s;
         std::vector<int> at;
         s.start(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { at.push_back(s.steps); }),
                                                 nullptr),
@@ -132,7 +98,7 @@ TEST(Repeat, RunsNTimesAndCarriesTheRemainder) {
         EXPECT_EQ(at, (std::vector<int>{7, 13, 19}));
     }
     {
-        Stepper s;
+        ActionStepper s;
         s.start(Repeat::create(MoveBy::create(0.025f, Vec2(10, 0)), 4));
         s.step(3);  // 0.033 s: run 1 ended, run 2 is 0.0083 s in
         EXPECT_NEAR(s.node->getPositionX(), 10.0f + 10.0f / 3.0f, 1e-3);
@@ -142,7 +108,7 @@ TEST(Repeat, RunsNTimesAndCarriesTheRemainder) {
 }
 
 TEST(Repeat, CountsUpToTheLargestUnsigned) {
-    Stepper s;
+    ActionStepper s;
     auto* r = Repeat::create(DelayTime::create(0.1f), 4294967295u);
     EXPECT_EQ(r->getTimes(), 4294967295ull);
     EXPECT_DOUBLE_EQ(r->getDuration(), 4294967295.0 * double(0.1f));
@@ -155,7 +121,7 @@ TEST(Repeat, CountsUpToTheLargestUnsigned) {
 }
 
 TEST(RepeatForever, NeverCompletesAndKeepsTime) {
-    Stepper s;
+    ActionStepper s;
     int calls = 0;
     s.start(RepeatForever::create(
         Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; }), nullptr)));
@@ -167,7 +133,7 @@ TEST(RepeatForever, NeverCompletesAndKeepsTime) {
 }
 
 TEST(RepeatForever, StoppedBlinkRestoresVisibility) {
-    Stepper s;
+    ActionStepper s;
     s.start(RepeatForever::create(Blink::create(0.5f, 1)));
     s.step(1 + 40);  // second run, first half
     EXPECT_FALSE(s.node->isVisible());
@@ -193,7 +159,7 @@ TEST(Reverse, RunningAnActionAndItsReverseReturnsToTheStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stepper s;
+        ActionStepper s;
         s.node->setPosition(10, 20);
         FiniteTimeAction* forward = c.make();
         FiniteTimeAction* back = forward->reverse();
@@ -217,7 +183,7 @@ TEST(Clone, ACloneRunsLikeTheOriginal) {
         Spawn::create(JumpBy::create(0.4f, Vec2(30, 0), 20, 2), FadeTo::create(0.2f, 100), nullptr),
         Repeat::create(EaseSineOut::create(RotateBy::create(0.1f, 15)), 2), nullptr);
     original->retain();
-    Stepper a, b;
+    ActionStepper a, b;
     a.start(original);
     a.step(20);  // the clone is independent of the original's progress
     b.start(original->clone());

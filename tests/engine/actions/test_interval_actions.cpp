@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionStepper.h"
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -12,52 +13,16 @@
 #include "engine/core/Scene.h"
 
 using namespace eng;
+using testing_support::ActionStepper;
 
-namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-
-// Keeps a node and an action alive and steps the action like the action pass.
-struct Stepper {
-    Node* node;
-    Action* action = nullptr;
-    int steps = 0;
-
-    Stepper() : node(Node::create()) { node->retain(); }
-    ~Stepper() {
-        if (action) action->release();
-        node->release();
-        AutoreleasePool::getInstance().drain();
-    }
-    void start(Action* a) {
-        if (action) action->release();
-        action = a;
-        action->retain();
-        action->startWithTarget(node);
-        steps = 0;
-    }
-    void step(int n = 1) {
-        for (int i = 0; i < n && !action->isDone(); ++i) {
-            action->step(kDt);
-            ++steps;
-            if (action->isDone()) action->stop();
-        }
-    }
-    // Steps to the end; returns the number of steps taken.
-    int finish(int limit = 100000) {
-        while (!action->isDone() && steps < limit) step();
-        return steps;
-    }
-};
-
-}  // namespace
+constexpr float kDt = ActionStepper::kFrame;
 
 TEST(ActionStep, CompletesCeilOfSixtyTimesDurationStepsAfterTheFirst) {
     struct Case { float duration; int stepsAfterFirst; };
     const Case cases[] = {{0.0f, 0}, {-2.0f, 0}, {1.0f / 60.0f, 1}, {0.05f, 3}, {0.1f, 6},
                           {0.11f, 7}, {0.5f, 30}, {1.0f, 60}, {2.5f, 150}, {5.0f, 300}};
     for (const Case& c : cases) {
-        Stepper s;
+        ActionStepper s;
         s.start(MoveBy::create(c.duration, Vec2(60, 0)));
         const int first = 1;
         EXPECT_EQ(s.finish(), first + c.stepsAfterFirst) << "duration " << c.duration;
@@ -66,7 +31,7 @@ TEST(ActionStep, CompletesCeilOfSixtyTimesDurationStepsAfterTheFirst) {
 }
 
 TEST(ActionStep, FirstStepAppliesTheStartThenTimeAdvances) {
-    Stepper s;
+    ActionStepper s;
     s.start(MoveBy::create(1.0f, Vec2(60, 0)));
     s.step();
     EXPECT_EQ(s.node->getPositionX(), 0.0f);
@@ -126,7 +91,7 @@ TEST(ActionStep, ExactEndsForEveryKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stepper s;
+        ActionStepper s;
         c.setup(s.node);
         FiniteTimeAction* a = c.make();
         s.start(a);
@@ -137,7 +102,7 @@ TEST(ActionStep, ExactEndsForEveryKind) {
 }
 
 TEST(ActionStep, DurationZeroScaleActsInItsFirstStep) {
-    Stepper s;
+    ActionStepper s;
     s.start(ScaleTo::create(0.0f, 2.5f, 0.5f));
     s.step();
     EXPECT_TRUE(s.action->isDone());
@@ -146,7 +111,7 @@ TEST(ActionStep, DurationZeroScaleActsInItsFirstStep) {
 }
 
 TEST(ActionStep, JumpArcsAddHeightPerJump) {
-    Stepper s;
+    ActionStepper s;
     s.node->setPosition(10, 20);
     auto* jump = JumpBy::create(1.0f, Vec2(60, 30), 50, 3);
     s.start(jump);
@@ -191,7 +156,7 @@ TEST(MoveStacking, MoveToEndsOnItsPointPlusOutsideDisplacement) {
          Vec2(300.5f, 48)},
     };
     for (const Case& c : cases) {
-        Stepper s;
+        ActionStepper s;
         s.node->setPosition(0, 0);
         s.start(c.make());
         s.step(10);
@@ -204,7 +169,7 @@ TEST(MoveStacking, MoveToEndsOnItsPointPlusOutsideDisplacement) {
 }
 
 TEST(MoveStacking, PlaceInsideASequenceCountsAsAnOutsideChange) {
-    Stepper s;
+    ActionStepper s;
     auto* lift = MoveBy::create(1.0f, Vec2(0, 100));
     auto* hop = Sequence::create(DelayTime::create(0.5f), Place::create(Vec2(500, 0)), nullptr);
     lift->retain();
@@ -227,7 +192,7 @@ TEST(RotateTo, TurnsTheShorterWayFromTheStartModulo360) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        Stepper s;
+        ActionStepper s;
         s.node->setRotation(c.start);
         auto* r = RotateTo::create(1.0f, c.target);
         s.start(r);
@@ -245,14 +210,14 @@ TEST(Fades, ValuesAreTruncated) {
     const Case cases[] = {{255, 0, 0.5f, 127}, {0, 255, 0.5f, 127}, {0, 255, 0.999f, 254},
                           {100, 101, 0.99f, 100}, {200, 100, 0.255f, 174}, {0, 255, 1.0f, 255}};
     for (const Case& c : cases) {
-        Stepper s;
+        ActionStepper s;
         s.node->setOpacity(c.from);
         auto* f = FadeTo::create(1.0f, c.to);
         s.start(f);
         f->update(c.t);
         EXPECT_EQ(s.node->getOpacity(), c.expected) << int(c.from) << "->" << int(c.to) << " at " << c.t;
     }
-    Stepper s;
+    ActionStepper s;
     s.node->setColor(Color3B(0, 255, 100));
     auto* tint = TintTo::create(1.0f, Color3B(255, 0, 101));
     s.start(tint);
@@ -265,7 +230,7 @@ TEST(Blink, HiddenFirstHalfOfEachSliceAndRestoredAtTheEnd) {
     const Case cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "visible " << c.startVisible << " stop early " << c.stopEarly);
-        Stepper s;
+        ActionStepper s;
         s.node->setVisible(c.startVisible);
         s.start(Blink::create(1.0f, 2));
         s.step();
@@ -304,7 +269,7 @@ TEST(Eases, ExactEndsAndKnownMidValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stepper s;
+        ActionStepper s;
         ActionInterval* eased = c.wrap(MoveBy::create(1.0f, Vec2(1000, 0)));
         s.start(eased);
         eased->update(0.0f);
@@ -341,7 +306,7 @@ TEST(Eases, OvershootPassesTheTargetOfEveryToKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stepper s;
+        ActionStepper s;
         s.node->setScale(0);
         s.node->setOpacity(0);
         auto* eased = EaseBackOut::create(c.make());
