@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CaseName.h"
 #include "EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/textures/TextureCache.h"
@@ -49,6 +50,7 @@ TEST_F(ScrollViewTest, StartsAtTheTopAndChildrenGoIntoTheContainer) {
 }
 
 struct DragCase {
+    const char* name;
     float dy;
     bool clicks;
     float containerY;
@@ -68,9 +70,12 @@ TEST_P(ScrollThresholdTest, MovesBeyondTenPointsScrollAndCancelTheButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollThresholdTest,
-                         ::testing::Values(DragCase{10, true, -600}, DragCase{-10, true, -600},
-                                           DragCase{40, false, -560}, DragCase{5000, false, 0},
-                                           DragCase{-40, false, -600}));
+                         ::testing::Values(DragCase{"ten up still clicks", 10, true, -600},
+                                           DragCase{"ten down still clicks", -10, true, -600},
+                                           DragCase{"forty up scrolls", 40, false, -560},
+                                           DragCase{"far up clamped", 5000, false, 0},
+                                           DragCase{"forty down clamped at the top", -40, false, -600}),
+                         testing_support::CaseName());
 
 TEST_F(ScrollViewTest, TouchesOutsideTheViewReachNoChild) {
     Button* hidden = Button::create("icon.png");

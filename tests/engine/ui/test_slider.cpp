@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CaseName.h"
 #include "EngineFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/textures/TextureCache.h"
@@ -38,6 +39,7 @@ protected:
 };
 
 struct PercentCase {
+    const char* name;
     float x;
     int percent;
 };
@@ -49,10 +51,16 @@ TEST_P(SliderPercentTest, PercentIsTruncatedShareOfTheWidthClamped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slider, SliderPercentTest,
-                         ::testing::Values(PercentCase{427, 0}, PercentCase{427 + 2.2f, 0},
-                                           PercentCase{427 + 2.22f, 1}, PercentCase{427 + 110.5f, 50},
-                                           PercentCase{427 + 73.6f, 33}, PercentCase{427 + 218.7f, 98},
-                                           PercentCase{648, 100}, PercentCase{700, 100}, PercentCase{300, 0}));
+                         ::testing::Values(PercentCase{"left end", 427, 0},
+                                           PercentCase{"just short of one percent", 427 + 2.2f, 0},
+                                           PercentCase{"one percent", 427 + 2.22f, 1},
+                                           PercentCase{"half", 427 + 110.5f, 50},
+                                           PercentCase{"a third truncated", 427 + 73.6f, 33},
+                                           PercentCase{"near the right end truncated", 427 + 218.7f, 98},
+                                           PercentCase{"right end", 648, 100},
+                                           PercentCase{"right of the track", 700, 100},
+                                           PercentCase{"left of the track", 300, 0}),
+                         testing_support::CaseName());
 
 TEST_F(SliderTest, ReportsOnBeganAndEveryMove) {
     EXPECT_EQ(slider->getContentSize(), Size(221, 10));
