@@ -114,6 +114,16 @@ void EngineFixture::drag(Vec2 a, Vec2 b, int steps, int id) {
     step(1);
 }
 
+void EngineFixture::tapOn(const Node* node, int id) {
+    const Vec2 p = worldCentre(node);
+    tap(p.x, p.y, id);
+}
+
+Vec2 worldCentre(const Node* node) {
+    const Size& s = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
 std::vector<std::string> EngineFixture::calls() const { return platform::PlatformRecorder::getInstance().calls(); }
 std::vector<std::string> EngineFixture::sounds() const { return AudioEngine::getInstance().getCalls(); }
 bool EngineFixture::logged(const std::string& fragment) const { return LogSink::getInstance().contains(fragment); }

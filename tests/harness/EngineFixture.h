@@ -32,6 +32,8 @@ protected:
     void tap(float x, float y, int id = 0);
     // down at a, moves in `steps` frames to b, up.
     void drag(eng::Vec2 a, eng::Vec2 b, int steps = 5, int id = 0);
+    // tap at the centre of the node's box in the world, wherever it hangs.
+    void tapOn(const eng::Node* node, int id = 0);
 
     // Recorded platform calls and audio calls since SetUp.
     std::vector<std::string> calls() const;
@@ -41,6 +43,9 @@ protected:
     std::filesystem::path dataDir;
     std::string fixture(const std::string& relative) const;
 };
+
+// The centre of the node's content box in world (design) points.
+eng::Vec2 worldCentre(const eng::Node* node);
 
 // Searches the running scene (or the given root), depth first.
 eng::Node* findByName(const std::string& name, eng::Node* root = nullptr);

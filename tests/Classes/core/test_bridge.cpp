@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/CrashlyticsSdk.h"
 #include "core/GameApplication.h"
-#include "core/GameGlobals.h"
 #include "core/GameSettings.h"
 #include "core/NativeAlert.h"
 #include "core/NativeInterface.h"
@@ -22,14 +21,7 @@ using platform::HostActivity;
 
 namespace {
 
-class BridgeTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        GameSettings::reset();
-    }
-};
+class BridgeTest : public GameFixture {};
 
 TEST_F(BridgeTest, StartUpCallsThePlugInsThenTheHostInOrder) {
     GameApplication app;

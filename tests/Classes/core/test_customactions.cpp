@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/AddAnimation.h"
 #include "core/FShake.h"
-#include "core/GameGlobals.h"
 #include "core/ImageChange.h"
 #include "core/MusicTo.h"
 #include "core/SetAnimation.h"
@@ -21,12 +20,10 @@ using namespace testing_support;
 
 namespace {
 
-class CustomActions : public EngineFixture {
+class CustomActions : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        MusicTo::resetTrackVolumes();
+        GameFixture::SetUp();
         runEmptyScene();
         layer = Layer::create();
         Director::getInstance()->getRunningScene()->addChild(layer);

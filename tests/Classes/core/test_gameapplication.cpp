@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "EngineFixture.h"
+#include "CaseName.h"
+#include "GameFixture.h"
 #include "core/GameApplication.h"
 #include "core/GameGlobals.h"
-#include "core/GameSettings.h"
 #include "core/NativeInterface.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
@@ -20,16 +20,13 @@ using eng::UserDefault;
 
 namespace {
 
-class GameApplicationTest : public EngineFixture {
+class GameApplicationTest : public GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        GameSettings::reset();
-    }
+    // Start-up is what is tested here: it sets the wide-screen globals itself.
+    GameApplicationTest() : GameFixture(Start::BeforeStartUp) {}
     void TearDown() override {
         app.reset();
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     void launch() {
@@ -40,8 +37,7 @@ protected:
     // A new process on the same data folder: unflushed writes and globals gone.
     void restart() {
         app.reset();
-        simulateRestart(dataDir);
-        resetGameGlobals();
+        restartProcess();
     }
     std::optional<std::string> persisted(const std::string& key) {
         return UserDefault::getInstance().persistedValue(key);
@@ -132,30 +128,33 @@ TEST_F(GameApplicationTest, DefaultsAreOnDiskBeforeTheFirstRunMarker) {
     EXPECT_EQ(persisted("IasAppLoadeFirstTime"), "true");
 }
 
-TEST_F(GameApplicationTest, DesignSpaceFollowsTheWindowShape) {
-    struct Case {
-        float width, height;
-        eng::Size design;
-    };
-    const Case cases[] = {
-        {1280, 720, {1024, 768}},
-        {600, 800, {768, 1024}},
-        {800, 800, {768, 1024}},  // square counts as not wider
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
-        restart();
-        auto* host = eng::GLView::create("host", int(c.width), int(c.height));
-        Director::getInstance()->setOpenGLView(host);
-        launch();
-        auto* view = Director::getInstance()->getOpenGLView();
-        EXPECT_EQ(view, host);
-        EXPECT_EQ(view->getDesignResolutionSize(), c.design);
-        EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::EXACT_FIT);
-        EXPECT_TRUE(isIphone);
-        EXPECT_FLOAT_EQ(I5Width, 44.0f);
-    }
+struct WindowCase {
+    const char* name;
+    float width, height;
+    eng::Size design;
+};
+
+class DesignSpace : public GameApplicationTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(DesignSpace, FollowsTheWindowShape) {
+    const WindowCase& c = GetParam();
+    auto* host = eng::GLView::create("host", int(c.width), int(c.height));
+    Director::getInstance()->setOpenGLView(host);
+    launch();
+    auto* view = Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view, host);
+    EXPECT_EQ(view->getDesignResolutionSize(), c.design);
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::EXACT_FIT);
+    EXPECT_TRUE(isIphone);
+    EXPECT_FLOAT_EQ(I5Width, 44.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(GameApplicationTest, DesignSpace,
+                         testing::Values(WindowCase{"wide 1280x720", 1280, 720, {1024, 768}},
+                                         WindowCase{"tall 600x800", 600, 800, {768, 1024}},
+                                         // square counts as not wider
+                                         WindowCase{"square 800x800", 800, 800, {768, 1024}}),
+                         testing_support::CaseName());
 
 TEST_F(GameApplicationTest, BackgroundStoresTheLocalTimeAndTheInventories) {
     launch();

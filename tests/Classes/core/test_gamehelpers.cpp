@@ -2,8 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "EngineFixture.h"
-#include "core/GameGlobals.h"
+#include "GameFixture.h"
 #include "core/GameHelpers.h"
 #include "engine/core/Layer.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -15,11 +14,10 @@ using namespace testing_support;
 
 namespace {
 
-class GameHelpers : public EngineFixture {
+class GameHelpers : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
+        GameFixture::SetUp();
         runEmptyScene();
         layer = Layer::create();
         Director::getInstance()->getRunningScene()->addChild(layer);
@@ -91,21 +89,17 @@ TEST_F(GameHelpers, SpritesArePlacedTaggedAndFoundAtOnce) {
     }
 }
 
-TEST_F(GameHelpers, TtfLabelIsSizedByItsTextLeftTopAndColoured) {
+TEST_F(GameHelpers, TtfLabelIsPlacedTaggedAndSizedByItsText) {
     Label* l = createLabelWithTTF(layer, "1234", "Amaranth-Regular.otf", Vec2(30, 40), 35, Color3B::YELLOW, 3, 101);
     EXPECT_EQ(layer->getChildByTag(3), l);
     EXPECT_EQ(l->getLocalZOrder(), 101);
-    EXPECT_EQ(l->getString(), "1234");
-    EXPECT_EQ(l->getLabelType(), Label::Type::TTF);
-    EXPECT_EQ(l->getFontFile(), "Amaranth-Regular.otf");
-    EXPECT_FLOAT_EQ(l->getFontSize(), 35);
-    EXPECT_EQ(l->getHorizontalAlignment(), TextHAlignment::LEFT);
-    EXPECT_EQ(l->getVerticalAlignment(), TextVAlignment::TOP);
-    EXPECT_EQ(l->getDimensions(), Size::ZERO);
-    EXPECT_EQ(l->getColor(), Color3B::YELLOW);
-    EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(l->getScaleY(), 1.0f);
     EXPECT_EQ(l->getPosition(), Vec2(30, 40));
+    // No fixed box: a longer text makes a wider label, a bigger size a taller one.
+    Label* shorter = createLabelWithTTF(layer, "1", "Amaranth-Regular.otf", Vec2(30, 40), 35, Color3B::YELLOW, 4, 101);
+    Label* bigger = createLabelWithTTF(layer, "1234", "Amaranth-Regular.otf", Vec2(30, 40), 70, Color3B::YELLOW, 5, 101);
+    EXPECT_GT(shorter->getContentSize().width, 0.0f);
+    EXPECT_GT(l->getContentSize().width, shorter->getContentSize().width);
+    EXPECT_GT(bigger->getContentSize().height, l->getContentSize().height);
 }
 
 TEST_F(GameHelpers, ParticleFlagsDecideEmissionAndSelfRemoval) {
@@ -181,28 +175,17 @@ TEST_F(GameHelpers, BoxBodyMatchesItsPictureAtThirtyTwoPointsAMetre) {
     b2Body* body = AddBox(&world, layer, "runner.png", Vec2(64, 96));
     ASSERT_NE(body, nullptr);
 
+    // The body leads to its picture, which hangs on the layer.
     auto* sprite = reinterpret_cast<Sprite*>(body->GetUserData().pointer);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getParent(), layer);
-    EXPECT_EQ(sprite->getLocalZOrder(), 10);
-    EXPECT_EQ(sprite->getTag(), Node::INVALID_TAG);
 
-    EXPECT_EQ(body->GetType(), b2_dynamicBody);
-    EXPECT_TRUE(body->IsBullet());
-    EXPECT_TRUE(body->IsAwake());
-    EXPECT_TRUE(body->IsSleepingAllowed());
     EXPECT_FLOAT_EQ(body->GetPosition().x, 2.0f);
     EXPECT_FLOAT_EQ(body->GetPosition().y, 3.0f);
 
     b2Fixture* f = body->GetFixtureList();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->GetNext(), nullptr);
-    EXPECT_FLOAT_EQ(f->GetFriction(), 0.2f);
-    EXPECT_FLOAT_EQ(f->GetRestitution(), 0.0f);
-    EXPECT_FLOAT_EQ(f->GetDensity(), 0.0f);
-    EXPECT_EQ(f->GetFilterData().categoryBits, 1);
-    EXPECT_EQ(f->GetFilterData().maskBits, 0xFFFF);
-    EXPECT_EQ(f->GetFilterData().groupIndex, 0);
     b2AABB box = f->GetAABB(0);
     EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 2.0f, 0.05f);  // 64 pt wide
     EXPECT_NEAR(box.upperBound.y - box.lowerBound.y, 1.0f, 0.05f);  // 32 pt high

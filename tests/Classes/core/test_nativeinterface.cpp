@@ -2,8 +2,7 @@
 
 #include <climits>
 
-#include "EngineFixture.h"
-#include "core/GameGlobals.h"
+#include "GameFixture.h"
 #include "core/NativeInterface.h"
 #include "engine/storage/UserDefault.h"
 
@@ -12,12 +11,8 @@ using eng::UserDefault;
 
 namespace {
 
-class NativeInterfaceStore : public EngineFixture {
+class NativeInterfaceStore : public GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-    }
     std::optional<std::string> persisted(const std::string& key) {
         return UserDefault::getInstance().persistedValue(key);
     }
@@ -91,8 +86,7 @@ TEST_F(NativeInterfaceStore, EveryValueSurvivesARestart) {
     NativeInterface::AddCoin(9);
     NativeInterface::DeductCoin(4);
 
-    simulateRestart(dataDir);
-    resetGameGlobals();
+    restartProcess();
 
     EXPECT_EQ(NativeInterface::GetCoins(), 50);
     EXPECT_EQ(NativeInterface::GetProgress(1), 33);

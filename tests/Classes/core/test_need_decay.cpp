@@ -6,7 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "EngineFixture.h"
+#include "CaseName.h"
+#include "GameFixture.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/core/Scene.h"
 
@@ -15,7 +16,7 @@
 #include "core/SettingPanal.h"
 
 using namespace eng;
-using testing_support::EngineFixture;
+using testing_support::GameFixture;
 
 namespace {
 
@@ -23,13 +24,10 @@ constexpr std::time_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 std::string needKey(int n) { return "progressStatusOfLavel" + std::to_string(n); }
 
-class NeedDecay : public EngineFixture {
+class NeedDecay : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        isIphone = true;
-        I5Width = 44;
+        GameFixture::SetUp();
         WallClock::getInstance().setFixed(kNow);
     }
 
@@ -80,45 +78,44 @@ struct CountCase {
     int health, sleep;  // after the first decay step
 };
 
-TEST_F(NeedDecay, DecayFiresOnThe1800thCountedFrameOfEachPanel) {
-    const CountCase cases[] = {
-        {"fresh panel", false, false, 1, 49, 59},
-        {"catch-up frame not counted", true, false, 1, 49, 59},
-        {"sleeping cat gains sleep", false, true, 1, 49, 62},
-        {"two panels decay twice", false, false, 2, 48, 58},
-    };
-    for (const CountCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        setNeeds({50, 50, 50, 60});
-        auto& store = UserDefault::getInstance();
-        store.setBoolForKey("IsCatSleeping", c.sleeping);
-        if (c.returning) {
-            storeAwayTime(kNow);  // k = 0: the catch-up changes nothing
-            store.setBoolForKey("isInBackground", true);
-        }
-        store.flush();
+class DecayCount : public NeedDecay, public testing::WithParamInterface<CountCase> {};
 
-        SettingPanal* panel = runPanels(c.panels);
-        // 1799 counted frames: nothing yet.
-        step(c.returning ? 1799 : 1798);
-        EXPECT_EQ(NativeInterface::GetProgress(1), 50);
-        EXPECT_EQ(panel->frameCounter, 1799);
-        step(1);
-        EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
-        EXPECT_EQ(NativeInterface::GetProgress(2), c.health);
-        EXPECT_EQ(NativeInterface::GetProgress(3), c.health);
-        EXPECT_EQ(NativeInterface::GetProgress(4), c.sleep);
-        EXPECT_EQ(panel->frameCounter, 0);
-        EXPECT_FALSE(store.getBoolForKey("isInBackground"));
-        // The next step comes 1800 frames later again.
-        step(1799);
-        EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
-        step(1);
-        EXPECT_EQ(NativeInterface::GetProgress(1), 2 * c.health - 50);
+TEST_P(DecayCount, FiresOnThe1800thCountedFrameOfEachPanel) {
+    const CountCase& c = GetParam();
+    setNeeds({50, 50, 50, 60});
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("IsCatSleeping", c.sleeping);
+    if (c.returning) {
+        storeAwayTime(kNow);  // k = 0: the catch-up changes nothing
+        store.setBoolForKey("isInBackground", true);
     }
+    store.flush();
+
+    SettingPanal* panel = runPanels(c.panels);
+    // 1799 counted frames: nothing yet.
+    step(c.returning ? 1799 : 1798);
+    EXPECT_EQ(NativeInterface::GetProgress(1), 50);
+    EXPECT_EQ(panel->frameCounter, 1799);
+    step(1);
+    EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
+    EXPECT_EQ(NativeInterface::GetProgress(2), c.health);
+    EXPECT_EQ(NativeInterface::GetProgress(3), c.health);
+    EXPECT_EQ(NativeInterface::GetProgress(4), c.sleep);
+    EXPECT_EQ(panel->frameCounter, 0);
+    EXPECT_FALSE(store.getBoolForKey("isInBackground"));
+    // The next step comes 1800 frames later again.
+    step(1799);
+    EXPECT_EQ(NativeInterface::GetProgress(1), c.health);
+    step(1);
+    EXPECT_EQ(NativeInterface::GetProgress(1), 2 * c.health - 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(NeedDecay, DecayCount,
+                         testing::Values(CountCase{"fresh panel", false, false, 1, 49, 59},
+                                         CountCase{"catch-up frame not counted", true, false, 1, 49, 59},
+                                         CountCase{"sleeping cat gains sleep", false, true, 1, 49, 62},
+                                         CountCase{"two panels decay twice", false, false, 2, 48, 58}),
+                         testing_support::CaseName());
 
 struct AwayCase {
     const char* name;
@@ -128,45 +125,45 @@ struct AwayCase {
     int after[4];
 };
 
-TEST_F(NeedDecay, CatchUpAppliesWholeHalfHoursOnce) {
-    const AwayCase cases[] = {
-        {"29 min: nothing", 29 * 60, false, {50, 40, 30, 60}, {50, 40, 30, 60}},
-        {"59 min: one step", 59 * 60, false, {50, 40, 30, 60}, {49, 39, 29, 59}},
-        {"k=45 awake, sleep floor", 45 * 1800, false, {50, 46, 45, 40}, {5, 1, 0, 50}},
-        {"k=45 awake, truncated", 45 * 1800 + 1799, false, {100, 0, 90, 60}, {55, 0, 45, 15}},
-        {"k=45 asleep", 45 * 1800, true, {50, 50, 50, 90}, {5, 5, 5, 100}},
-        {"health 10, k=10", 10 * 1800, false, {10, 11, 100, 50}, {0, 1, 90, 40}},
-        {"clock set back, awake", -(3 * 1800 + 900), false, {50, 99, 0, 40}, {53, 100, 3, 43}},
-        {"clock set back, asleep", -(3 * 1800 + 900), true, {50, 99, 0, 40}, {53, 100, 3, 37}},
-    };
-    for (const AwayCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        setNeeds(c.before);
-        storeAwayTime(kNow - static_cast<std::time_t>(c.awaySeconds));
-        auto& store = UserDefault::getInstance();
-        store.setBoolForKey("IsCatSleeping", c.sleeping);
-        store.setBoolForKey("isInBackground", true);
-        store.flush();
+class CatchUp : public NeedDecay, public testing::WithParamInterface<AwayCase> {};
 
-        SettingPanal* panel = runPanels();
-        expectNeeds(c.after, c.name);
-        for (int n = 1; n <= 4; ++n) {
-            EXPECT_FLOAT_EQ(panel->bars[n]->getPercentage(), static_cast<float>(c.after[n - 1]));
-            // Flushed: a new process sees it.
-            EXPECT_EQ(store.persistedValue(needKey(n)).value_or(""), std::to_string(c.after[n - 1]));
-        }
-        EXPECT_FALSE(store.getBoolForKey("isInBackground"));
-        EXPECT_FALSE(store.hasPending("isInBackground"));
-        EXPECT_EQ(panel->frameCounter, 0);
+TEST_P(CatchUp, AppliesWholeHalfHoursOnce) {
+    const AwayCase& c = GetParam();
+    setNeeds(c.before);
+    storeAwayTime(kNow - static_cast<std::time_t>(c.awaySeconds));
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("IsCatSleeping", c.sleeping);
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
 
-        // Once per return: later frames only count.
-        setNeeds(c.after);
-        step(10);
-        expectNeeds(c.after, "after the catch-up");
+    SettingPanal* panel = runPanels();
+    expectNeeds(c.after, c.name);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_FLOAT_EQ(panel->bars[n]->getPercentage(), static_cast<float>(c.after[n - 1]));
+        // Flushed: a new process sees it.
+        EXPECT_EQ(store.persistedValue(needKey(n)).value_or(""), std::to_string(c.after[n - 1]));
     }
+    EXPECT_FALSE(store.getBoolForKey("isInBackground"));
+    EXPECT_FALSE(store.hasPending("isInBackground"));
+    EXPECT_EQ(panel->frameCounter, 0);
+
+    // Once per return: later frames only count.
+    setNeeds(c.after);
+    step(10);
+    expectNeeds(c.after, "after the catch-up");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    NeedDecay, CatchUp,
+    testing::Values(AwayCase{"29 min: nothing", 29 * 60, false, {50, 40, 30, 60}, {50, 40, 30, 60}},
+                    AwayCase{"59 min: one step", 59 * 60, false, {50, 40, 30, 60}, {49, 39, 29, 59}},
+                    AwayCase{"k=45 awake, sleep floor", 45 * 1800, false, {50, 46, 45, 40}, {5, 1, 0, 50}},
+                    AwayCase{"k=45 awake, truncated", 45 * 1800 + 1799, false, {100, 0, 90, 60}, {55, 0, 45, 15}},
+                    AwayCase{"k=45 asleep", 45 * 1800, true, {50, 50, 50, 90}, {5, 5, 5, 100}},
+                    AwayCase{"health 10, k=10", 10 * 1800, false, {10, 11, 100, 50}, {0, 1, 90, 40}},
+                    AwayCase{"clock set back, awake", -(3 * 1800 + 900), false, {50, 99, 0, 40}, {53, 100, 3, 43}},
+                    AwayCase{"clock set back, asleep", -(3 * 1800 + 900), true, {50, 99, 0, 40}, {53, 100, 3, 37}}),
+    testing_support::CaseName());
 
 TEST_F(NeedDecay, FirstLaunchWithNoStoredTimeGivesTheFirstRunValues) {
     // Start-up has set "isInBackground", the six time keys were never written.

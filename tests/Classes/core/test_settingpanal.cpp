@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "EngineFixture.h"
+#include "CaseName.h"
+#include "GameFixture.h"
 #include "engine/core/Scene.h"
 
 #include "core/GameGlobals.h"
@@ -21,21 +22,13 @@
 #include "town/LavelScreen.h"
 
 using namespace eng;
-using testing_support::EngineFixture;
+using testing_support::GameFixture;
 using testing_support::findFirst;
 
 namespace {
 
-class Panel : public EngineFixture {
+class Panel : public GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        GameSettings::reset();
-        isIphone = true;
-        I5Width = 44;
-    }
-
     void setNeed(int n, int v) {
         UserDefault::getInstance().setIntegerForKey("progressStatusOfLavel" + std::to_string(n), v);
         UserDefault::getInstance().flush();
@@ -43,28 +36,14 @@ protected:
 
     SettingPanal* panel() { return findFirst<SettingPanal>(); }
 
-    // Centre of button `tag` in design points; need button 1 lies mostly
-    // left of the screen, so it is tapped at its visible edge.
-    static Vec2 buttonPoint(int tag) {
-        const float w2 = 2 * 44.0f;
-        static const float needX[] = {0, 58.167f, 132.834f, 207.5f, 282.167f};
-        if (tag == 1) return Vec2(1, 722.833f);
-        if (tag <= 4) return Vec2(needX[tag] - w2, 722.833f);
-        float x = 0;
-        switch (tag) {
-            case 10: x = 447.026f; break;
-            case 9: x = 521.026f; break;
-            case 5: x = 595.026f; break;
-            case 6: x = 668.766f; break;
-            case 7: x = 742.506f; break;
-            case 8: x = 816.246f; break;
-        }
-        return Vec2(x + w2, 726.804f);
-    }
-
+    // Taps the running panel's button `tag` where the player sees it: need
+    // button 1 lies mostly left of the screen, so at its visible edge.
     void press(int tag) {
-        Vec2 p = buttonPoint(tag);
-        tap(p.x, p.y);
+        SettingPanal* p = panel();
+        ASSERT_NE(p, nullptr);
+        Vec2 at = testing_support::worldCentre(p->buttons[tag]);
+        at.x = std::max(at.x, 1.0f);
+        tap(at.x, at.y);
         step(1);  // scene requests apply at the next frame start
     }
 
@@ -133,38 +112,47 @@ TEST_F(Panel, WarningShowsBelowThirty) {
     EXPECT_TRUE(p->warnings[1]->isVisible());
 }
 
-TEST_F(Panel, NeedButtonsReplaceTheSceneWithTheirRoom) {
-    struct Case {
-        int tag;
-        int countTv;
-        bool bathroomMusic;
-    };
-    const Case cases[] = {{1, 0, true}, {2, 10, true}, {3, 3, false}, {4, 0, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        TearDown();
-        SetUp();
-        CountTv = c.countTv;
-        FountainSound = 7;
-        runScene(LavelScreen::createScene());
-        InLevelScreen = true;
-        press(c.tag);
-        Node* scene = Director::getInstance()->getRunningScene();
-        bool right = c.tag == 1   ? findFirst<BathRoom>(scene) != nullptr
-                     : c.tag == 2 ? findFirst<KitchenRoom>(scene) != nullptr
-                     : c.tag == 3 ? findFirst<LivingroomView>(scene) != nullptr
-                                  : findFirst<BedRoomView>(scene) != nullptr;
-        EXPECT_TRUE(right);
-        EXPECT_EQ(findFirst<LavelScreen>(scene), nullptr);
-        EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
-        EXPECT_EQ(WhichLavel, c.tag);
-        EXPECT_FALSE(InLevelScreen);
-        EXPECT_EQ(countSound("effect stop 7"), 1);
-        EXPECT_EQ(countSound("btn.mp3"), 1);
-        EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), c.bathroomMusic ? 1 : 0);
-        EXPECT_EQ(anyMusic(), c.bathroomMusic);
-    }
+template <class Room>
+bool shows(Node* scene) {
+    return findFirst<Room>(scene) != nullptr;
 }
+
+struct NeedButtonCase {
+    const char* name;
+    int tag;
+    int countTv;
+    bool bathroomMusic;
+    bool (*showsRoom)(Node* scene);
+};
+
+class NeedButton : public Panel, public testing::WithParamInterface<NeedButtonCase> {};
+
+TEST_P(NeedButton, ReplacesTheSceneWithItsRoom) {
+    const NeedButtonCase& c = GetParam();
+    CountTv = c.countTv;
+    FountainSound = 7;
+    runScene(LavelScreen::createScene());
+    InLevelScreen = true;
+    press(c.tag);
+    Node* scene = Director::getInstance()->getRunningScene();
+    EXPECT_TRUE(c.showsRoom(scene));
+    EXPECT_EQ(findFirst<LavelScreen>(scene), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
+    EXPECT_EQ(WhichLavel, c.tag);
+    EXPECT_FALSE(InLevelScreen);
+    EXPECT_EQ(countSound("effect stop 7"), 1);
+    EXPECT_EQ(countSound("btn.mp3"), 1);
+    EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), c.bathroomMusic ? 1 : 0);
+    EXPECT_EQ(anyMusic(), c.bathroomMusic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, NeedButton,
+    testing::Values(NeedButtonCase{"bathroom", 1, 0, true, &shows<BathRoom>},
+                    NeedButtonCase{"kitchen with the TV off", 2, 10, true, &shows<KitchenRoom>},
+                    NeedButtonCase{"living room with the TV on", 3, 3, false, &shows<LivingroomView>},
+                    NeedButtonCase{"bedroom", 4, 0, true, &shows<BedRoomView>}),
+    testing_support::CaseName());
 
 TEST_F(Panel, MapButtonReplacesTheSceneWithoutTouchingTheMusic) {
     runScene(KitchenRoom::createScene());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/GameGlobals.h"
 #include "core/SoundSetting.h"
 #include "engine/textures/TextureCache.h"
@@ -12,12 +12,10 @@ using namespace testing_support;
 
 namespace {
 
-class SoundSettingScreen : public EngineFixture {
+class SoundSettingScreen : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        isIphone = true;  // as start-up sets it
+        GameFixture::SetUp();
         PictureSizes::getInstance().set("fw_indicator_close.png", 80, 80);
         PictureSizes::getInstance().set("Setting_volume_indicator.png", 34, 34);
         PictureSizes::getInstance().set("Setting_volume_slider.png", 221, 10);
@@ -34,7 +32,6 @@ protected:
     }
 
     static Vec2 world(Node* n, const Vec2& local) { return n->convertToWorldSpace(local); }
-    static Vec2 centreOf(Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
     bool played(const std::string& file) const {
         const auto s = sounds();
@@ -102,7 +99,7 @@ TEST_F(SoundSettingScreen, DraggingTheEffectsSliderToZeroMutesEffectsOnly) {
 TEST_F(SoundSettingScreen, TapBesideTheCloseButtonIsClaimedAndDoesNothing) {
     SoundSetting* screen = open();
     isFountanSoundOn = true;
-    const Vec2 close = centreOf(screen->getCloseButton());
+    const Vec2 close = worldCentre(screen->getCloseButton());
     // Just outside the button's right edge (80 wide, layer scaled by 0.85).
     const Vec2 beside(close.x + 40 * 0.85f + 3, close.y);
     const size_t stack = Director::getInstance()->getSceneStackSize();
@@ -119,7 +116,7 @@ TEST_F(SoundSettingScreen, TapBesideTheCloseButtonIsClaimedAndDoesNothing) {
 TEST_F(SoundSettingScreen, CloseButtonClicksClearsTheFountainFlagAndPops) {
     SoundSetting* screen = open();
     isFountanSoundOn = true;
-    const Vec2 close = centreOf(screen->getCloseButton());
+    const Vec2 close = worldCentre(screen->getCloseButton());
     touchDown(close.x + 30 * 0.85f, close.y - 30);
     step(1);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"effect play btn.mp3 loop=0 id=1"}));

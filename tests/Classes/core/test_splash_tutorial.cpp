@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/GameGlobals.h"
 #include "core/SplashScreen.h"
 #include "core/TutorialScreen.h"
@@ -12,11 +12,10 @@ using namespace testing_support;
 
 namespace {
 
-class SplashAndTutorial : public EngineFixture {
+class SplashAndTutorial : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
+        GameFixture::SetUp();
         for (const char* b : {"btn_next.png", "btn_back.png"}) PictureSizes::getInstance().set(b, 110, 84);
         PictureSizes::getInstance().set("fw_indicator_close.png", 80, 80);
     }
@@ -28,11 +27,6 @@ protected:
         return t;
     }
 
-    static Vec2 centreOf(Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-    void tapOn(Node* n) {
-        const Vec2 p = centreOf(n);
-        tap(p.x, p.y);
-    }
     // Taps and lets the 0.2 s slide finish.
     void turn(Node* button) {
         tapOn(button);
