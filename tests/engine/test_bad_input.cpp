@@ -340,13 +340,12 @@ std::vector<Loader> BadInputTest::loaders() {
         return describe(fonts.measure(file.string(), 20, "Hello, world"));
     };
     // Any face but the fallback one, so a fallback shows in the measures.
+    // Both come with the system fonts the installer puts in place.
     const std::string systemFont = FontMetrics::kDefaultFontPath;
     const std::string otherFont = fs::path(systemFont).parent_path() / "DejaVuSansMono.ttf";
-    if (fs::exists(systemFont) && fs::exists(otherFont)) {
-        FontMetrics::getInstance().reset();
-        std::string fallback = describe(FontMetrics::getInstance().measure(systemFont, 20, "Hello, world"));
-        out.push_back({"truetype font", otherFont, "font.ttf", ttf, fallback, {}});
-    }
+    FontMetrics::getInstance().reset();
+    std::string fallback = describe(FontMetrics::getInstance().measure(systemFont, 20, "Hello, world"));
+    out.push_back({"truetype font", otherFont, "font.ttf", ttf, fallback, {}});
 
     // A good settings file made here: one saved value.
     auto settingsSource = dataDir / "good" / "settings.sqlite";
@@ -403,11 +402,11 @@ std::vector<Loader> BadInputTest::loaders() {
 TEST_P(BadInputTest, DamagedFilesGiveTheFallbackAndALogLine) {
     std::vector<Loader> all = loaders();
     auto it = std::find_if(all.begin(), all.end(), [&](const Loader& l) { return l.name == GetParam(); });
-    if (it == all.end()) GTEST_SKIP() << GetParam() << " is not available here";
+    ASSERT_NE(it, all.end()) << GetParam() << " is not one of the loaders above";
     const Loader& loader = *it;
 
     const std::string good = readFile(loader.source);
-    ASSERT_FALSE(good.empty()) << loader.source;
+    ASSERT_FALSE(good.empty()) << "the good file " << loader.source << " is missing or empty";
     fs::path cleanCopy = dataDir / "clean" / loader.fileName;
     writeFile(cleanCopy, good);
     LogSink::getInstance().take();
