@@ -44,10 +44,14 @@ void writeTone(const std::string& path, double seconds) {
     std::fclose(f);
 }
 
-// Waits (real time: the dummy driver consumes audio at its real rate) until
-// cond holds or the timeout passes.
+// The dummy driver consumes audio at its real rate, so endings are awaited on
+// the real clock. A passing run waits only as long as the sound lasts; the
+// deadline is for a loaded machine and is reached only when a test fails.
+constexpr double kDeadlineSeconds = 20.0;
+
+// Polls until cond holds or the deadline passes.
 template <class F>
-bool waitFor(F cond, double seconds) {
+bool waitFor(F cond, double seconds = kDeadlineSeconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (cond()) return true;
@@ -64,7 +68,8 @@ protected:
         EngineFixture::SetUp();
         tone = (dataDir / "tone.wav").string();
         longTone = (dataDir / "long tone (1).wav").string();
-        writeTone(tone, 0.2);
+        // Long enough to be still playing when checked right after the start.
+        writeTone(tone, 0.5);
         writeTone(longTone, 3.0);
         backend = std::make_shared<SdlAudioBackend>();
         ASSERT_TRUE(backend->open());
@@ -84,7 +89,7 @@ TEST_F(SdlAudioTest, EffectPlaysToItsEndLoopsUntilStoppedById) {
     EXPECT_TRUE(backend->isEffectPlaying(1));
     EXPECT_TRUE(backend->isEffectPlaying(2));
     EXPECT_NE(backend->channelOf(1), backend->channelOf(2));
-    EXPECT_TRUE(waitFor([&] { return !backend->isEffectPlaying(1); }, 3.0)) << "a 0.2 s effect never ended";
+    EXPECT_TRUE(waitFor([&] { return !backend->isEffectPlaying(1); })) << "a 0.5 s effect never ended";
     EXPECT_TRUE(backend->isEffectPlaying(2));  // the loop goes on past its length
     backend->stopEffect(1);                    // finished: nothing happens
     EXPECT_TRUE(backend->isEffectPlaying(2));
