@@ -14,9 +14,6 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/Ads.h"
-#include "platform/Analytics.h"
-#include "platform/Rating.h"
 
 using eng::Director;
 using eng::UserDefault;
@@ -116,10 +113,7 @@ void GameApplication::saveInventories() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-    platform::Ads::init();
-    platform::Rating::init();
-    platform::Analytics::init();
-    platform::Analytics::setUserProperty("Tuftwhistle", "");
+    NativeInterface::initPlugins();
 
     auto* director = Director::getInstance();
     eng::GLView* view = director->getOpenGLView();

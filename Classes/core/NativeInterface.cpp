@@ -13,6 +13,7 @@
 #include "platform/GamesService.h"
 #include "platform/HostActivity.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/Rating.h"
 
 #include "core/StoreKeys.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kBannerUnit = "AdMob";
 constexpr const char* kBannerZone = "home";
+constexpr const char* kAnalyticsUserProperty = "Tuftwhistle";
 
 using StoreKeys::kTotaleCoin;
 using StoreKeys::kTotaleCoins;
@@ -37,15 +39,6 @@ void writeInt(const std::string& key, int value) {
 
 void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
 
-// Lower bound first, so a stored value outside the range comes back on the next change.
-// Wide, so no amount can wrap around before the clamp.
-void changeNeed(int need, int64_t delta) {
-    int64_t v = readInt(progressStatusOfLavel(need)) + delta;
-    v = std::max<int64_t>(v, 0);
-    v = std::min<int64_t>(v, 100);
-    writeInt(progressStatusOfLavel(need), static_cast<int>(v));
-}
-
 }  // namespace
 
 int NativeInterface::GetCoins() { return readInt(kTotaleCoins); }
@@ -53,8 +46,22 @@ void NativeInterface::AddCoins(int n) { addTo(kTotaleCoins, n); }
 void NativeInterface::DeductCoins(int n) { addTo(kTotaleCoins, -n); }
 
 int NativeInterface::GetProgress(int need) { return readInt(progressStatusOfLavel(need)); }
-void NativeInterface::IncreaseProgress(int need, int amount) { changeNeed(need, amount); }
-void NativeInterface::DecreaseProgress(int need, int amount) { changeNeed(need, -static_cast<int64_t>(amount)); }
+void NativeInterface::IncreaseProgress(int need, int amount) { changeProgress(need, amount); }
+void NativeInterface::DecreaseProgress(int need, int amount) { changeProgress(need, -static_cast<int64_t>(amount)); }
+
+NativeInterface::ProgressChange NativeInterface::changeProgress(int need, int64_t delta) {
+    const int before = GetProgress(need);
+    // Wide, so no amount can wrap around before the clamp; lower bound first,
+    // so a stored value outside the range comes back on the next change.
+    int64_t v = before + delta;
+    v = std::max<int64_t>(v, 0);
+    v = std::min<int64_t>(v, 100);
+    const int after = static_cast<int>(v);
+    storeProgress(need, after);
+    return {before, after};
+}
+
+void NativeInterface::storeProgress(int need, int value) { writeInt(progressStatusOfLavel(need), value); }
 
 int NativeInterface::getScoreMiniGame(int game) { return readInt(scoreOfMiniGame(game)); }
 void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreOfMiniGame(game), score); }
@@ -105,6 +112,15 @@ void NativeInterface::loadFacebookInterstitial() {
     platform::HostActivity::callStaticVoidMethod("loadFacebookInterstitial", "()V");
 }
 
+// --- plug-ins ---
+
+void NativeInterface::initPlugins() {
+    platform::Ads::init();
+    platform::Rating::init();
+    platform::Analytics::init();
+    platform::Analytics::setUserProperty(kAnalyticsUserProperty, "");
+}
+
 // --- ads ---
 
 void NativeInterface::showFullScreenAds() { platform::Ads::showFullScreen(platform::Ads::kFullScreenPlacement); }
@@ -131,6 +147,10 @@ void NativeInterface::UnlockAchievement(const std::string& achievement) {
 }
 
 void NativeInterface::IncrementAchievement(const std::string&, int) {}
+
+// --- rating prompt ---
+
+void NativeInterface::showRatePrompt() { platform::Rating::show(true); }
 
 // --- analytics ---
 

@@ -11,6 +11,11 @@ class SettingPanal;
 
 class PanelScreen : public eng::Layer {
 public:
+    // The layer, then WhichLavel, then the panel at z 1000: the panel reads
+    // WhichLavel to mark this screen's need and disable this screen's button.
+    // A screen calls it first in its own init().
+    bool init() override;
+
     ScreenKind kind() const { return _kind; }
 
     // The node as a panel screen, or null when it is none (or null).
@@ -31,10 +36,6 @@ public:
 
 protected:
     explicit PanelScreen(ScreenKind kind) : _kind(kind) {}
-
-    // The layer, then WhichLavel, then the panel at z 1000: the panel reads
-    // WhichLavel to mark this screen's need and disable this screen's button.
-    bool init() override;
 
 private:
     const ScreenKind _kind;

@@ -1,8 +1,6 @@
 #include "core/SettingPanal.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -12,7 +10,6 @@
 #include "engine/actions/ProgressActions.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
-#include "platform/Rating.h"
 
 #include "core/GameConstants.h"
 #include "core/GameGlobals.h"
@@ -44,12 +41,6 @@ const RightButton kRightButtons[] = {
     {10, "btn_rate.png", 447.026f},    {9, "btn_more.png", 521.026f},      {5, "btn_game.png", 595.026f},
     {6, "btn_wheel.png", 668.766f},    {7, "btn_settings.png", 742.506f}, {8, "btn_shop.png", 816.246f},
 };
-
-void storeNeed(int need, int value) {
-    auto& store = UserDefault::getInstance();
-    store.setIntegerForKey(StoreKeys::progressStatusOfLavel(need), value);
-    store.flush();
-}
 
 std::string coinText() { return std::to_string(NativeInterface::GetCoins()); }
 
@@ -201,7 +192,7 @@ void SettingPanal::catchUpAfterTimeAway() {
         // An awake cat is never found exhausted after a long absence.
         bars[4]->setPercentage(sleep > k ? static_cast<float>(sleep - k) : 50.0f);
 
-    for (int n = 1; n <= 4; ++n) storeNeed(n, static_cast<int>(bars[n]->getPercentage()));
+    for (int n = 1; n <= 4; ++n) NativeInterface::storeProgress(n, static_cast<int>(bars[n]->getPercentage()));
 }
 
 int SettingPanal::GetProgress(int need) { return NativeInterface::GetProgress(need); }
@@ -211,14 +202,13 @@ void SettingPanal::IncreaseProgress(int need, int amount) { changeProgress(need,
 void SettingPanal::DecreaseProgress(int need, int amount) { changeProgress(need, -static_cast<int64_t>(amount)); }
 
 void SettingPanal::changeProgress(int need, int64_t delta) {
-    const int v = GetProgress(need);
-    // Wide, so no amount can wrap around before the clamp.
-    const int w = static_cast<int>(std::min<int64_t>(std::max<int64_t>(v + delta, 0), 100));
+    const auto [from, to] = NativeInterface::changeProgress(need, delta);
+    // The bar runs from the stored value, not from what it shows; a full
+    // 0 to 100 change takes 1 s.
     if (need >= 0 && need < kSlots && bars[need]) {
-        const float duration = static_cast<float>(std::abs(v - w)) / 100.0f;
-        bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(v), static_cast<float>(w)));
+        const float duration = static_cast<float>(std::abs(from - to)) / 100.0f;
+        bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(from), static_cast<float>(to)));
     }
-    storeNeed(need, w);
 }
 
 int64_t SettingPanal::calculate_seconds_between(uint32_t year1, uint32_t month1, uint32_t day1, uint32_t hour1,
@@ -308,7 +298,7 @@ void SettingPanal::buttonAction(Ref* sender) {
             isFountanSoundOn = true;
             audio.stopAllEffects();
             audio.playEffect("btn.mp3");
-            platform::Rating::show(true);
+            NativeInterface::showRatePrompt();
             break;
         default:
             break;
