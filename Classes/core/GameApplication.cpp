@@ -1,6 +1,5 @@
 #include "core/GameApplication.h"
 
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -8,16 +7,13 @@
 #include "core/GameGlobals.h"
 #include "core/GameSettings.h"
 #include "core/NativeInterface.h"
+#include "core/Screens.h"
+#include "core/StoreKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/Ads.h"
-#include "platform/Analytics.h"
-#include "platform/Rating.h"
-#include "town/LavelScreen.h"
 
 using eng::Director;
 using eng::UserDefault;
@@ -42,18 +38,6 @@ std::unique_ptr<GameApplication>& holder() {
     return app;
 }
 
-std::string fmt(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string fmt(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 }  // namespace
 
 GameApplication::GameApplication() = default;
@@ -74,26 +58,31 @@ void GameApplication::releaseHolder() { holder().reset(); }
 
 void GameApplication::initGLContextAttrs() { applyContextAttrs(Director::getInstance()->getOpenGLView()); }
 
-bool GameApplication::isFirstRun() { return !UserDefault::getInstance().getBoolForKey("IasAppLoadeFirstTime"); }
+bool GameApplication::isFirstRun() {
+    return !UserDefault::getInstance().getBoolForKey(StoreKeys::kIasAppLoadeFirstTime);
+}
 
 void GameApplication::writeFirstRunDefaults() {
     auto& store = UserDefault::getInstance();
-    store.setIntegerForKey("CountTv", 1);
-    for (const char* key : {"IsLampBed", "IsWindow", "IslightBath", "IsKitchen", "IsLampLiving", "IsWindowLiving"})
+    store.setIntegerForKey(StoreKeys::kCountTv, 1);
+    for (const char* key : {StoreKeys::kIsLampBed, StoreKeys::kIsWindow, StoreKeys::kIslightBath, StoreKeys::kIsKitchen,
+                            StoreKeys::kIsLampLiving, StoreKeys::kIsWindowLiving})
         store.setBoolForKey(key, false);
-    store.setIntegerForKey("Mobile", 1);
-    store.setIntegerForKey("Music", 1);
-    for (const char* pattern : {"IsMobile%d", "IsMusic%d", "IsCatPurchased%d", "IsPupilPurchased%d", "IsTopPurchased%d"})
-        store.setBoolForKey(fmt(pattern, 1), true);
+    store.setIntegerForKey(StoreKeys::kMobile, 1);
+    store.setIntegerForKey(StoreKeys::kMusic, 1);
+    // Item 1 of the phone shop and of each wardrobe list is owned.
+    for (std::string (*owned)(int) : {StoreKeys::isMobile, StoreKeys::isMusic, StoreKeys::isCatPurchased,
+                                      StoreKeys::isPupilPurchased, StoreKeys::isTopPurchased})
+        store.setBoolForKey(owned(1), true);
     // Sleep starts half full; the other needs stay unset.
-    store.setIntegerForKey(fmt("progressStatusOfLavel%d", 4), 50);
-    store.setIntegerForKey("TotaleCoins", 100);
+    store.setIntegerForKey(StoreKeys::progressStatusOfLavel(4), 50);
+    store.setIntegerForKey(StoreKeys::kTotaleCoins, 100);
     store.flush();
 }
 
 void GameApplication::markFirstRunDone() {
     auto& store = UserDefault::getInstance();
-    store.setBoolForKey("IasAppLoadeFirstTime", true);
+    store.setBoolForKey(StoreKeys::kIasAppLoadeFirstTime, true);
     store.flush();
 }
 
@@ -101,33 +90,30 @@ void GameApplication::loadInventories() {
     auto& store = UserDefault::getInstance();
     // Column 0 of a potion is its all-needs amount; it has to survive too.
     for (int t = 1; t <= kBottleTypes; ++t) {
-        bottleCounter[t] = store.getIntegerForKey(fmt("bottleCounter%d", t));
-        for (int k = 0; k <= 4; ++k) bottleValue[t][k] = store.getIntegerForKey(fmt("bottleValue_%d_%d", t, k));
+        bottleCounter[t] = store.getIntegerForKey(StoreKeys::bottleCounter(t));
+        for (int k = 0; k <= 4; ++k) bottleValue[t][k] = store.getIntegerForKey(StoreKeys::bottleValue(t, k));
     }
     for (int i = 1; i <= kFoodItems; ++i) {
-        foodCounter[i] = store.getIntegerForKey(fmt("foodCounter%d", i));
-        for (int k = 1; k <= 4; ++k) foodValue[i][k] = store.getIntegerForKey(fmt("foodValue%d_%d", i, k));
+        foodCounter[i] = store.getIntegerForKey(StoreKeys::foodCounter(i));
+        for (int k = 1; k <= 4; ++k) foodValue[i][k] = store.getIntegerForKey(StoreKeys::foodValue(i, k));
     }
 }
 
 void GameApplication::saveInventories() {
     auto& store = UserDefault::getInstance();
     for (int t = 1; t <= kBottleTypes; ++t) {
-        store.setIntegerForKey(fmt("bottleCounter%d", t), bottleCounter[t]);
-        for (int k = 0; k <= 4; ++k) store.setIntegerForKey(fmt("bottleValue_%d_%d", t, k), bottleValue[t][k]);
+        store.setIntegerForKey(StoreKeys::bottleCounter(t), bottleCounter[t]);
+        for (int k = 0; k <= 4; ++k) store.setIntegerForKey(StoreKeys::bottleValue(t, k), bottleValue[t][k]);
     }
     for (int i = 1; i <= kFoodItems; ++i) {
-        store.setIntegerForKey(fmt("foodCounter%d", i), foodCounter[i]);
-        for (int k = 1; k <= 4; ++k) store.setIntegerForKey(fmt("foodValue%d_%d", i, k), foodValue[i][k]);
+        store.setIntegerForKey(StoreKeys::foodCounter(i), foodCounter[i]);
+        for (int k = 1; k <= 4; ++k) store.setIntegerForKey(StoreKeys::foodValue(i, k), foodValue[i][k]);
     }
     store.flush();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-    platform::Ads::init();
-    platform::Rating::init();
-    platform::Analytics::init();
-    platform::Analytics::setUserProperty("Tuftwhistle", "");
+    NativeInterface::initPlugins();
 
     auto* director = Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
@@ -146,10 +132,10 @@ bool GameApplication::applicationDidFinishLaunching() {
         view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::EXACT_FIT);
 
     auto& store = UserDefault::getInstance();
-    store.setFloatForKey("ScaleRatio", 1.0f);
+    store.setFloatForKey(StoreKeys::kScaleRatio, 1.0f);
     store.flush();
     // The first status panel to run lets the needs catch up with the time away.
-    store.setBoolForKey("isInBackground", true);
+    store.setBoolForKey(StoreKeys::kIsInBackground, true);
     store.flush();
 
     if (isFirstRun()) {
@@ -161,19 +147,19 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     loadInventories();
 
-    CountTv = store.getIntegerForKey("CountTv", 0);
-    TopNo = store.getIntegerForKey("CatTop", 0);
-    WhichCat = store.getIntegerForKey("WhichCat", 1);
-    PupilsNo = store.getIntegerForKey("CatPupil", 1);
+    CountTv = store.getIntegerForKey(StoreKeys::kCountTv, 0);
+    TopNo = store.getIntegerForKey(StoreKeys::kCatTop, 0);
+    WhichCat = store.getIntegerForKey(StoreKeys::kWhichCat, 1);
+    PupilsNo = store.getIntegerForKey(StoreKeys::kCatPupil, 1);
     // The phone shop works on these; the cat itself reads the keys.
-    WhichMobile = store.getIntegerForKey("Mobile", 0);
-    WhichMusic = store.getIntegerForKey("Music", 0);
+    WhichMobile = store.getIntegerForKey(StoreKeys::kMobile, 0);
+    WhichMusic = store.getIntegerForKey(StoreKeys::kMusic, 0);
 
     // Every device gets the wide-screen layout.
     isIphone = true;
     I5Width = 44.0f;
 
-    eng::Scene* scene = LavelScreen::createScene();
+    eng::Scene* scene = Screens::createScene(ScreenKind::LavelScreen);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(scene);
@@ -186,15 +172,15 @@ void GameApplication::applicationDidEnterBackground() {
     std::tm now = clock.localtime(clock.time());
 
     auto& store = UserDefault::getInstance();
-    store.setBoolForKey("isInBackground", true);
+    store.setBoolForKey(StoreKeys::kIsInBackground, true);
     store.flush();
 
-    store.setIntegerForKey("yearForLife", now.tm_year + 1900);
-    store.setIntegerForKey("monthForLife", now.tm_mon + 1);
-    store.setIntegerForKey("dayForLife", now.tm_mday);
-    store.setIntegerForKey("hourForLife", now.tm_hour);
-    store.setIntegerForKey("minutesForLife", now.tm_min);
-    store.setIntegerForKey("secondsForLife", now.tm_sec);
+    store.setIntegerForKey(StoreKeys::kYearForLife, now.tm_year + 1900);
+    store.setIntegerForKey(StoreKeys::kMonthForLife, now.tm_mon + 1);
+    store.setIntegerForKey(StoreKeys::kDayForLife, now.tm_mday);
+    store.setIntegerForKey(StoreKeys::kHourForLife, now.tm_hour);
+    store.setIntegerForKey(StoreKeys::kMinutesForLife, now.tm_min);
+    store.setIntegerForKey(StoreKeys::kSecondsForLife, now.tm_sec);
     store.flush();
 
     saveInventories();

@@ -13,17 +13,21 @@
 #include "platform/GamesService.h"
 #include "platform/HostActivity.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/Rating.h"
+
+#include "core/StoreKeys.h"
 
 namespace {
 
-constexpr const char* kCoinsKey = "TotaleCoins";
-constexpr const char* kLifeKey = "TotaleLife";
-constexpr const char* kCoinKey = "TotaleCoin";
 constexpr const char* kBannerUnit = "AdMob";
 constexpr const char* kBannerZone = "home";
+constexpr const char* kAnalyticsUserProperty = "Tuftwhistle";
 
-std::string needKey(int need) { return "progressStatusOfLavel" + std::to_string(need); }
-std::string scoreKey(int game) { return "ScoreOfMiniGame" + std::to_string(game); }
+using StoreKeys::kTotaleCoin;
+using StoreKeys::kTotaleCoins;
+using StoreKeys::kTotaleLife;
+using StoreKeys::progressStatusOfLavel;
+using StoreKeys::scoreOfMiniGame;
 
 int readInt(const std::string& key) { return eng::UserDefault::getInstance().getIntegerForKey(key); }
 
@@ -35,34 +39,39 @@ void writeInt(const std::string& key, int value) {
 
 void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
 
-// Lower bound first, so a stored value outside the range comes back on the next change.
-// Wide, so no amount can wrap around before the clamp.
-void changeNeed(int need, int64_t delta) {
-    int64_t v = readInt(needKey(need)) + delta;
-    v = std::max<int64_t>(v, 0);
-    v = std::min<int64_t>(v, 100);
-    writeInt(needKey(need), static_cast<int>(v));
-}
-
 }  // namespace
 
-int NativeInterface::GetCoins() { return readInt(kCoinsKey); }
-void NativeInterface::AddCoins(int n) { addTo(kCoinsKey, n); }
-void NativeInterface::DeductCoins(int n) { addTo(kCoinsKey, -n); }
+int NativeInterface::GetCoins() { return readInt(kTotaleCoins); }
+void NativeInterface::AddCoins(int n) { addTo(kTotaleCoins, n); }
+void NativeInterface::DeductCoins(int n) { addTo(kTotaleCoins, -n); }
 
-int NativeInterface::GetProgress(int need) { return readInt(needKey(need)); }
-void NativeInterface::IncreaseProgress(int need, int amount) { changeNeed(need, amount); }
-void NativeInterface::DecreaseProgress(int need, int amount) { changeNeed(need, -static_cast<int64_t>(amount)); }
+int NativeInterface::GetProgress(int need) { return readInt(progressStatusOfLavel(need)); }
+void NativeInterface::IncreaseProgress(int need, int amount) { changeProgress(need, amount); }
+void NativeInterface::DecreaseProgress(int need, int amount) { changeProgress(need, -static_cast<int64_t>(amount)); }
 
-int NativeInterface::getScoreMiniGame(int game) { return readInt(scoreKey(game)); }
-void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreKey(game), score); }
+NativeInterface::ProgressChange NativeInterface::changeProgress(int need, int64_t delta) {
+    const int before = GetProgress(need);
+    // Wide, so no amount can wrap around before the clamp; lower bound first,
+    // so a stored value outside the range comes back on the next change.
+    int64_t v = before + delta;
+    v = std::max<int64_t>(v, 0);
+    v = std::min<int64_t>(v, 100);
+    const int after = static_cast<int>(v);
+    storeProgress(need, after);
+    return {before, after};
+}
 
-int NativeInterface::GetLife() { return readInt(kLifeKey); }
-void NativeInterface::AddLife(int n) { addTo(kLifeKey, n); }
-void NativeInterface::DeductLife(int n) { addTo(kLifeKey, -n); }
-int NativeInterface::GetCoin() { return readInt(kCoinKey); }
-void NativeInterface::AddCoin(int n) { addTo(kCoinKey, n); }
-void NativeInterface::DeductCoin(int n) { addTo(kCoinKey, -n); }
+void NativeInterface::storeProgress(int need, int value) { writeInt(progressStatusOfLavel(need), value); }
+
+int NativeInterface::getScoreMiniGame(int game) { return readInt(scoreOfMiniGame(game)); }
+void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreOfMiniGame(game), score); }
+
+int NativeInterface::GetLife() { return readInt(kTotaleLife); }
+void NativeInterface::AddLife(int n) { addTo(kTotaleLife, n); }
+void NativeInterface::DeductLife(int n) { addTo(kTotaleLife, -n); }
+int NativeInterface::GetCoin() { return readInt(kTotaleCoin); }
+void NativeInterface::AddCoin(int n) { addTo(kTotaleCoin, n); }
+void NativeInterface::DeductCoin(int n) { addTo(kTotaleCoin, -n); }
 
 // --- host activity ---
 
@@ -103,6 +112,15 @@ void NativeInterface::loadFacebookInterstitial() {
     platform::HostActivity::callStaticVoidMethod("loadFacebookInterstitial", "()V");
 }
 
+// --- plug-ins ---
+
+void NativeInterface::initPlugins() {
+    platform::Ads::init();
+    platform::Rating::init();
+    platform::Analytics::init();
+    platform::Analytics::setUserProperty(kAnalyticsUserProperty, "");
+}
+
 // --- ads ---
 
 void NativeInterface::showFullScreenAds() { platform::Ads::showFullScreen(platform::Ads::kFullScreenPlacement); }
@@ -129,6 +147,10 @@ void NativeInterface::UnlockAchievement(const std::string& achievement) {
 }
 
 void NativeInterface::IncrementAchievement(const std::string&, int) {}
+
+// --- rating prompt ---
+
+void NativeInterface::showRatePrompt() { platform::Rating::show(true); }
 
 // --- analytics ---
 

@@ -3,6 +3,7 @@
 // screen shares (coins, needs, best scores) and the calls to the host
 // activity and the plug-ins. Static only; every store write is flushed at
 // once so a kill never loses a balance.
+#include <cstdint>
 #include <string>
 
 class NativeInterface {
@@ -19,6 +20,16 @@ public:
     static int GetProgress(int need);
     static void IncreaseProgress(int need, int amount);
     static void DecreaseProgress(int need, int amount);
+    // The one need change, for these and the status panel's: stored value
+    // plus delta, lower bound first, stored and flushed. The panel runs its
+    // bar from `before` to `after`.
+    struct ProgressChange {
+        int before;
+        int after;
+    };
+    static ProgressChange changeProgress(int need, int64_t delta);
+    // Stores a value as given and flushes (the catch-up hands in bar values).
+    static void storeProgress(int need, int value);
 
     static int getScoreMiniGame(int game);
     // Stores as given; the caller decides whether it is a new best.
@@ -43,6 +54,11 @@ public:
     static void showFacebookInterstitial();
     static void loadFacebookInterstitial();
 
+    // --- plug-ins ---
+    // Once at launch, before the view exists: the ad, rating and analytics
+    // plug-ins, and the analytics user property the game clears.
+    static void initPlugins();
+
     // --- ads ---
     static void showFullScreenAds();
     static void showVideoAds();
@@ -57,6 +73,10 @@ public:
     static void OpenAchievements();
     static void UnlockAchievement(const std::string& achievement);
     static void IncrementAchievement(const std::string& achievement, int steps);
+
+    // --- rating prompt ---
+    // Shown at once, whatever the plug-in's own timing rules say.
+    static void showRatePrompt();
 
     // --- analytics ---
     static void GASetScreen(const std::string& screen);

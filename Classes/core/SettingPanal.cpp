@@ -1,8 +1,6 @@
 #include "core/SettingPanal.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -12,21 +10,15 @@
 #include "engine/actions/ProgressActions.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
-#include "platform/Rating.h"
 
+#include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/GameHelpers.h"
 #include "core/GameSettings.h"
 #include "core/HomeMusic.h"
 #include "core/NativeInterface.h"
-#include "core/SoundSetting.h"
-#include "home/BathRoom.h"
-#include "home/BedRoomView.h"
-#include "home/KitchenRoom.h"
-#include "home/LivingroomView.h"
-#include "minigames/shell/MiniGameLavelScreen.h"
-#include "shop/MainShopScreen.h"
-#include "town/LavelScreen.h"
+#include "core/Screens.h"
+#include "core/StoreKeys.h"
 
 using namespace eng;
 
@@ -49,18 +41,6 @@ const RightButton kRightButtons[] = {
     {10, "btn_rate.png", 447.026f},    {9, "btn_more.png", 521.026f},      {5, "btn_game.png", 595.026f},
     {6, "btn_wheel.png", 668.766f},    {7, "btn_settings.png", 742.506f}, {8, "btn_shop.png", 816.246f},
 };
-
-std::string needKey(int need) {
-    char key[48];
-    std::snprintf(key, sizeof key, "progressStatusOfLavel%d", need);
-    return key;
-}
-
-void storeNeed(int need, int value) {
-    auto& store = UserDefault::getInstance();
-    store.setIntegerForKey(needKey(need), value);
-    store.flush();
-}
 
 std::string coinText() { return std::to_string(NativeInterface::GetCoins()); }
 
@@ -162,13 +142,13 @@ void SettingPanal::update(float) {
     coinLabel->setString(coinText());
     refreshWarnings();
 
-    if (UserDefault::getInstance().getBoolForKey("isInBackground")) {
+    if (UserDefault::getInstance().getBoolForKey(StoreKeys::kIsInBackground)) {
         catchUpAfterTimeAway();
     } else if (++frameCounter % kFramesPerDecay == 0) {
         DecreaseProgress(1, 1);
         DecreaseProgress(2, 1);
         DecreaseProgress(3, 1);
-        if (UserDefault::getInstance().getBoolForKey("IsCatSleeping")) IncreaseProgress(4, 2);
+        if (UserDefault::getInstance().getBoolForKey(StoreKeys::kIsCatSleeping)) IncreaseProgress(4, 2);
         else DecreaseProgress(4, 1);
         frameCounter = 0;
     }
@@ -181,15 +161,15 @@ void SettingPanal::update(float) {
 
 void SettingPanal::catchUpAfterTimeAway() {
     auto& store = UserDefault::getInstance();
-    store.setBoolForKey("isInBackground", false);
+    store.setBoolForKey(StoreKeys::kIsInBackground, false);
     store.flush();
 
-    const int year = store.getIntegerForKey("yearForLife");
-    const int month = store.getIntegerForKey("monthForLife");
-    const int day = store.getIntegerForKey("dayForLife");
-    const int hour = store.getIntegerForKey("hourForLife");
-    const int minute = store.getIntegerForKey("minutesForLife");
-    const int second = store.getIntegerForKey("secondsForLife");
+    const int year = store.getIntegerForKey(StoreKeys::kYearForLife);
+    const int month = store.getIntegerForKey(StoreKeys::kMonthForLife);
+    const int day = store.getIntegerForKey(StoreKeys::kDayForLife);
+    const int hour = store.getIntegerForKey(StoreKeys::kHourForLife);
+    const int minute = store.getIntegerForKey(StoreKeys::kMinutesForLife);
+    const int second = store.getIntegerForKey(StoreKeys::kSecondsForLife);
 
     WallClock& clock = WallClock::getInstance();
     const std::tm base = utcTemplate();
@@ -206,13 +186,13 @@ void SettingPanal::catchUpAfterTimeAway() {
         bars[n]->setPercentage(v > k ? static_cast<float>(v - k) : 0.0f);
     }
     const int64_t sleep = GetProgress(4);
-    if (store.getBoolForKey("IsCatSleeping"))
+    if (store.getBoolForKey(StoreKeys::kIsCatSleeping))
         bars[4]->setPercentage(static_cast<float>(sleep + k));
     else
         // An awake cat is never found exhausted after a long absence.
         bars[4]->setPercentage(sleep > k ? static_cast<float>(sleep - k) : 50.0f);
 
-    for (int n = 1; n <= 4; ++n) storeNeed(n, static_cast<int>(bars[n]->getPercentage()));
+    for (int n = 1; n <= 4; ++n) NativeInterface::storeProgress(n, static_cast<int>(bars[n]->getPercentage()));
 }
 
 int SettingPanal::GetProgress(int need) { return NativeInterface::GetProgress(need); }
@@ -222,14 +202,13 @@ void SettingPanal::IncreaseProgress(int need, int amount) { changeProgress(need,
 void SettingPanal::DecreaseProgress(int need, int amount) { changeProgress(need, -static_cast<int64_t>(amount)); }
 
 void SettingPanal::changeProgress(int need, int64_t delta) {
-    const int v = GetProgress(need);
-    // Wide, so no amount can wrap around before the clamp.
-    const int w = static_cast<int>(std::min<int64_t>(std::max<int64_t>(v + delta, 0), 100));
+    const auto [from, to] = NativeInterface::changeProgress(need, delta);
+    // The bar runs from the stored value, not from what it shows; a full
+    // 0 to 100 change takes 1 s.
     if (need >= 0 && need < kSlots && bars[need]) {
-        const float duration = static_cast<float>(std::abs(v - w)) / 100.0f;
-        bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(v), static_cast<float>(w)));
+        const float duration = static_cast<float>(std::abs(from - to)) / 100.0f;
+        bars[need]->runAction(ProgressFromTo::create(duration, static_cast<float>(from), static_cast<float>(to)));
     }
-    storeNeed(need, w);
 }
 
 int64_t SettingPanal::calculate_seconds_between(uint32_t year1, uint32_t month1, uint32_t day1, uint32_t hour1,
@@ -252,7 +231,7 @@ void SettingPanal::buttonAction(Ref* sender) {
     const int tag = item->getTag();
 
     // A popup over the panel or over the screen owns the input.
-    if (getChildByTag(5000) || (getParent() && getParent()->getChildByTag(5000))) return;
+    if (getChildByTag(kPopupTag) || (getParent() && getParent()->getChildByTag(kPopupTag))) return;
 
     AudioEngine& audio = AudioEngine::getInstance();
     ScaleInOutEffectOnce(item);
@@ -276,42 +255,37 @@ void SettingPanal::buttonAction(Ref* sender) {
             InLevelScreen = false;
             if (!isTvOn()) playRoomMusic();
             releaseCachedData();
-            Scene* next = tag == 1   ? BathRoom::createScene()
-                          : tag == 2 ? KitchenRoom::createScene()
-                          : tag == 3 ? LivingroomView::createScene()
-                                     : BedRoomView::createScene();
-            director->replaceScene(next);
+            // Need button n opens room n, the room that serves need n.
+            director->replaceScene(Screens::createScene(screenOfRoom(tag)));
             break;
         }
         case 5:
             releaseCachedData();
             isFountanSoundOn = true;
             stopFountain();
-            director->pushScene(MiniGameLavelScreen::createScene());
+            director->pushScene(Screens::createScene(ScreenKind::MiniGameLavelScreen));
             break;
         case 6:
             stopFountain();
             InLevelScreen = true;
-            WhichLavel = 6;
-            director->replaceScene(LavelScreen::createScene());
+            WhichLavel = roomIdOf(ScreenKind::LavelScreen);
+            director->replaceScene(Screens::createScene(ScreenKind::LavelScreen));
             break;
         case 7:
             isFountanSoundOn = true;
             stopFountain();
-            director->pushScene(SoundSetting::createScene());
+            director->pushScene(Screens::createScene(ScreenKind::SoundSetting));
             break;
         case 8: {
             isFountanSoundOn = true;
             stopFountain();
             PlayExpressionSound = true;
-            MainShopScreen* shop = MainShopScreen::create();
+            // Opened from the panel: the frame must not record a page (−1), so
+            // its close refreshes the screen below by WhichLavel.
+            Layer* shop = Screens::createShopFrame(4, -1);
             if (!shop) break;
-            shop->setTag(5000);
-            // Opened from the panel: the frame must not record a page, so its
-            // close refreshes the screen below by WhichLavel.
-            shop->cameFrom = -1;
-            shop->addSubShop(4);
-            addChild(shop, 1000);
+            shop->setTag(kPopupTag);
+            addChild(shop, kPanelShopZOrder);
             break;
         }
         case 9:
@@ -324,7 +298,7 @@ void SettingPanal::buttonAction(Ref* sender) {
             isFountanSoundOn = true;
             audio.stopAllEffects();
             audio.playEffect("btn.mp3");
-            platform::Rating::show(true);
+            NativeInterface::showRatePrompt();
             break;
         default:
             break;

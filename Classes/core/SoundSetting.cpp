@@ -4,10 +4,10 @@
 
 #include "core/GameGlobals.h"
 #include "core/GameHelpers.h"
+#include "core/MakeScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/ListenTouches.h"
@@ -23,11 +23,7 @@ constexpr const char* kTrackPicture = "Setting_volume_slider.png";
 int percentOf(float volume) { return static_cast<int>(volume * 100.0f); }
 }  // namespace
 
-Scene* SoundSetting::createScene() {
-    Scene* scene = Scene::create();
-    if (SoundSetting* layer = SoundSetting::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* SoundSetting::createScene() { return makeScene<SoundSetting>(); }
 
 SoundSetting::~SoundSetting() = default;
 

@@ -1,18 +1,14 @@
 #include "core/SplashScreen.h"
 
 #include "core/GameHelpers.h"
+#include "core/MakeScene.h"
+#include "core/Screens.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/textures/Sprite.h"
-#include "town/LavelScreen.h"
 
 using namespace eng;
 
-Scene* SplashScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (SplashScreen* layer = SplashScreen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* SplashScreen::createScene() { return makeScene<SplashScreen>(); }
 
 bool SplashScreen::init() {
     if (!Layer::init()) return false;
@@ -25,4 +21,4 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::Navigation(float) { Director::getInstance()->replaceScene(LavelScreen::createScene()); }
+void SplashScreen::Navigation(float) { Director::getInstance()->replaceScene(Screens::createScene(ScreenKind::LavelScreen)); }

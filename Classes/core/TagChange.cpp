@@ -10,15 +10,6 @@ TagChange* TagChange::create(uint32_t value) {
     return autoreleased(a);
 }
 
-bool TagChange::init(uint32_t value) {
-    initWithDuration(0);
-    _value = value;
-    return true;
-}
-
 TagChange* TagChange::clone() const { return create(_value); }
 
-void TagChange::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) target->setTag(static_cast<int>(_value));
-}
+void TagChange::apply(Node* target) { target->setTag(static_cast<int>(_value)); }

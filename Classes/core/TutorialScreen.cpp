@@ -4,6 +4,7 @@
 
 #include "core/GameGlobals.h"
 #include "core/GameHelpers.h"
+#include "core/MakeScene.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveActions.h"
@@ -11,7 +12,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/ListenTouches.h"
@@ -27,11 +27,7 @@ constexpr float kSlideTime = 0.2f;
 constexpr uint8_t kDimmed = 150;
 }  // namespace
 
-Scene* TutorialScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (TutorialScreen* layer = TutorialScreen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* TutorialScreen::createScene() { return makeScene<TutorialScreen>(); }
 
 Sprite* TutorialScreen::add(const char* file, const Vec2& designPosition, int z) {
     Sprite* s = createSprite(this, file, at(designPosition.x, designPosition.y), 0, z);

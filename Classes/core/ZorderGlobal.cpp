@@ -10,15 +10,6 @@ ZorderGlobal* ZorderGlobal::create(uint32_t value) {
     return autoreleased(a);
 }
 
-bool ZorderGlobal::init(uint32_t value) {
-    initWithDuration(0);
-    _value = value;
-    return true;
-}
-
 ZorderGlobal* ZorderGlobal::clone() const { return create(_value); }
 
-void ZorderGlobal::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) target->setGlobalZOrder(static_cast<float>(_value));
-}
+void ZorderGlobal::apply(Node* target) { target->setGlobalZOrder(static_cast<float>(_value)); }

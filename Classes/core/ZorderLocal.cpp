@@ -10,15 +10,6 @@ ZorderLocal* ZorderLocal::create(uint32_t value) {
     return autoreleased(a);
 }
 
-bool ZorderLocal::init(uint32_t value) {
-    initWithDuration(0);
-    _value = value;
-    return true;
-}
-
 ZorderLocal* ZorderLocal::clone() const { return create(_value); }
 
-void ZorderLocal::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (target) target->setLocalZOrder(static_cast<int>(_value));
-}
+void ZorderLocal::apply(Node* target) { target->setLocalZOrder(static_cast<int>(_value)); }

@@ -1,23 +1,21 @@
 #pragma once
 // The bathroom, need 1 (health). For now only what the status panel and the
-// shop frame need of it: the room number, its own panel and the look setters.
-#include "engine/core/Layer.h"
+// shop frame need of it: its kind, its own panel and the look setters.
+#include "core/PanelScreen.h"
 
 namespace eng { class Scene; }
-class SettingPanal;
 
-class BathRoom : public eng::Layer {
+class BathRoom : public PanelScreen {
 public:
+    BathRoom() : PanelScreen(ScreenKind::BathRoom) {}
     static eng::Scene* createScene();
     CREATE_FUNC(BathRoom);
-    bool init() override;
 
-    // Called by the shop frame when it closes over this screen.
-    // Rebuilds the potion shelf from the inventory.
-    void addBottles();
-    void SetCatSkin(int skin);
-    void SetTop(int top);
-    void SetPupils(int pupils);
+    // Rebuilds the potion shelf from the inventory (also after the shop frame).
+    virtual void addBottles();
+    void refreshAfterShop() override;
 
-    SettingPanal* statusPanel = nullptr;
+    void SetCatSkin(int skin) override;
+    void SetTop(int top) override;
+    void SetPupils(int pupils) override;
 };

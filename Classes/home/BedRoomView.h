@@ -1,21 +1,17 @@
 #pragma once
 // The bedroom, need 4 (sleep). For now only what the status panel and the
-// shop frame need of it: the room number, its own panel and the look setters.
-#include "engine/core/Layer.h"
+// shop frame need of it: its kind, its own panel and the look setters.
+#include "core/PanelScreen.h"
 
 namespace eng { class Scene; }
-class SettingPanal;
 
-class BedRoomView : public eng::Layer {
+class BedRoomView : public PanelScreen {
 public:
+    BedRoomView() : PanelScreen(ScreenKind::BedRoomView) {}
     static eng::Scene* createScene();
     CREATE_FUNC(BedRoomView);
-    bool init() override;
 
-    // Called by the shop frame when it closes over this screen.
-    void SetCatSkin(int skin);
-    void SetTop(int top);
-    void SetPupils(int pupils);
-
-    SettingPanal* statusPanel = nullptr;
+    void SetCatSkin(int skin) override;
+    void SetTop(int top) override;
+    void SetPupils(int pupils) override;
 };

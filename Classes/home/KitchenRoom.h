@@ -1,23 +1,22 @@
 #pragma once
 // The kitchen, need 2 (food). For now only what the status panel and the
-// shop frame need of it: the room number, its own panel and the look setters.
-#include "engine/core/Layer.h"
+// shop frame need of it: its kind, its own panel and the look setters.
+#include "core/PanelScreen.h"
 
 namespace eng { class Scene; }
-class SettingPanal;
 
-class KitchenRoom : public eng::Layer {
+class KitchenRoom : public PanelScreen {
 public:
+    KitchenRoom() : PanelScreen(ScreenKind::KitchenRoom) {}
     static eng::Scene* createScene();
     CREATE_FUNC(KitchenRoom);
-    bool init() override;
 
-    // Called by the shop frame when it closes over this screen.
-    // Rebuilds the food shelf from the inventory, from the given page.
-    void addFruits(int page);
-    void SetCatSkin(int skin);
-    void SetTop(int top);
-    void SetPupils(int pupils);
+    // Rebuilds the food shelf from the inventory, from the given page (also
+    // after the shop frame).
+    virtual void addFruits(int page);
+    void refreshAfterShop() override;
 
-    SettingPanal* statusPanel = nullptr;
+    void SetCatSkin(int skin) override;
+    void SetTop(int top) override;
+    void SetPupils(int pupils) override;
 };

@@ -1,43 +1,21 @@
 #include "shop/MainShopScreen.h"
 
-#include <string>
-
 #include "engine/Engine.h"
 
+#include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/HomeMusic.h"
-#include "home/BathRoom.h"
-#include "home/BedRoomView.h"
-#include "home/KitchenRoom.h"
-#include "home/LivingroomView.h"
-#include "town/LavelScreen.h"
+#include "core/PanelScreen.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr int kPageTag = 5000;
-
-template <class Screen>
-void refreshLook(Screen* screen) {
-    if (!screen) return;
-    screen->SetCatSkin(WhichCat);
-    screen->SetTop(TopNo);
-    screen->SetPupils(PupilsNo);
-}
-
-void refreshBathRoom(Node* node) {
-    auto* room = dynamic_cast<BathRoom*>(node);
-    if (!room) return;
-    room->addBottles();
-    refreshLook(room);
-}
-
-void refreshKitchen(Node* node) {
-    auto* room = dynamic_cast<KitchenRoom*>(node);
-    if (!room) return;
-    room->addFruits(0);
-    refreshLook(room);
+// Only a screen of the kind the opener implies is refreshed: a page opened
+// over any other parent leaves the screens alone.
+void refresh(Node* node, ScreenKind expected) {
+    PanelScreen* screen = PanelScreen::of(node);
+    if (screen && screen->kind() == expected) screen->refreshAfterShop();
 }
 
 void restoreMusic() {
@@ -60,14 +38,13 @@ bool MainShopScreen::init() {
 
 void MainShopScreen::addSubShop(int page) {
     if (page == 0) return;
-    Node* parent = getParent();
-    if (cameFrom == 0 && !(parent && parent->getName() == "lavelScreen")) cameFrom = page;
-    if (Node* old = getChildByTag(kPageTag)) removeChild(old);
+    if (cameFrom == 0 && !PanelScreen::isKind(getParent(), ScreenKind::LavelScreen)) cameFrom = page;
+    if (Node* old = getChildByTag(kPopupTag)) removeChild(old);
     if (page < 1 || page > 4) return;
     Layer* shop = Layer::create();
     shop->setPositionX(-1024);
-    shop->setTag(kPageTag);
-    addChild(shop, 5000);
+    shop->setTag(kPopupTag);
+    addChild(shop, kPopupZOrder);
     shop->runAction(MoveTo::create(0.5f, Vec2::ZERO));
 }
 
@@ -78,26 +55,22 @@ void MainShopScreen::buttonAction(Ref* sender) {
     Node* parent = getParent();
     Node* grandparent = parent ? parent->getParent() : nullptr;
     switch (cameFrom) {
-        case 2: refreshBathRoom(parent); break;
-        case 3: refreshKitchen(parent); break;
-        case 4: refreshLook(dynamic_cast<BedRoomView*>(parent)); break;
-        default:
-            // Opened by the status panel or over the map: the screen that
-            // owns the panel is one level further up.
-            switch (WhichLavel) {
-                case 1: refreshBathRoom(grandparent); break;
-                case 2: refreshKitchen(grandparent); break;
-                case 3: refreshLook(dynamic_cast<LivingroomView*>(grandparent)); break;
-                case 4: refreshLook(dynamic_cast<BedRoomView*>(grandparent)); break;
-                case 6: {
-                    isFountanSoundOn = false;
-                    Node* map = parent && parent->getName() == "lavelScreen" ? parent : grandparent;
-                    refreshLook(dynamic_cast<LavelScreen*>(map));
-                    break;
-                }
-                default: break;
+        // A room opened this page over itself.
+        case 2: refresh(parent, ScreenKind::BathRoom); break;
+        case 3: refresh(parent, ScreenKind::KitchenRoom); break;
+        case 4: refresh(parent, ScreenKind::BedRoomView); break;
+        default: {
+            // Opened by the status panel, whose screen is one level further
+            // up, or over the town map itself.
+            const ScreenKind below = screenOfRoom(WhichLavel);
+            Node* screen = grandparent;
+            if (below == ScreenKind::LavelScreen) {
+                isFountanSoundOn = false;
+                if (PanelScreen::isKind(parent, ScreenKind::LavelScreen)) screen = parent;
             }
+            refresh(screen, below);
             break;
+        }
     }
 
     restoreMusic();

@@ -1,21 +1,20 @@
 #pragma once
-// The town map, the first screen and the hub. For now only what the status panel and the
-// shop frame need of it: the room number, its own panel and the look setters.
-#include "engine/core/Layer.h"
+// The town map, the first screen and the hub. For now only what the status
+// panel and the shop frame need of it: its kind, its name, its own panel and
+// the look setters.
+#include "core/PanelScreen.h"
 
 namespace eng { class Scene; }
-class SettingPanal;
 
-class LavelScreen : public eng::Layer {
+class LavelScreen : public PanelScreen {
 public:
+    LavelScreen() : PanelScreen(ScreenKind::LavelScreen) {}
     static eng::Scene* createScene();
     CREATE_FUNC(LavelScreen);
+
     bool init() override;
 
-    // Called by the shop frame when it closes over this screen.
-    void SetCatSkin(int skin);
-    void SetTop(int top);
-    void SetPupils(int pupils);
-
-    SettingPanal* statusPanel = nullptr;
+    void SetCatSkin(int skin) override;
+    void SetTop(int top) override;
+    void SetPupils(int pupils) override;
 };

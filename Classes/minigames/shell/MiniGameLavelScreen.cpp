@@ -1,25 +1,20 @@
 #include "minigames/shell/MiniGameLavelScreen.h"
 
-#include <string>
-
 #include "engine/Engine.h"
-#include "engine/core/Scene.h"
 
+#include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/HomeMusic.h"
+#include "core/MakeScene.h"
 #include "core/NativeInterface.h"
 
 using namespace eng;
 
-Scene* MiniGameLavelScreen::createScene() {
-    Scene* scene = Scene::create();
-    if (MiniGameLavelScreen* layer = MiniGameLavelScreen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* MiniGameLavelScreen::createScene() { return makeScene<MiniGameLavelScreen>(); }
 
 bool MiniGameLavelScreen::init() {
     if (!Layer::init()) return false;
-    setName("minigameLavelScreen");
+    setName(kMiniGameMenuName);
 
     InLevelScreen = false;
     IsFromLevelScreen = true;

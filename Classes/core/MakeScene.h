@@ -1,0 +1,12 @@
+#pragma once
+// The one body of every screen's createScene: a new scene holding a new,
+// initialised layer of the screen (an empty scene when the layer's
+// initialisation fails).
+#include "engine/core/Scene.h"
+
+template <class Screen>
+eng::Scene* makeScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (Screen* layer = Screen::create()) scene->addChild(layer);
+    return scene;
+}

@@ -1,0 +1,26 @@
+#include "core/PanelScreen.h"
+
+#include "core/GameConstants.h"
+#include "core/GameGlobals.h"
+#include "core/SettingPanal.h"
+
+PanelScreen* PanelScreen::of(eng::Node* node) { return dynamic_cast<PanelScreen*>(node); }
+
+bool PanelScreen::isKind(eng::Node* node, ScreenKind kind) {
+    const PanelScreen* screen = of(node);
+    return screen && screen->kind() == kind;
+}
+
+bool PanelScreen::init() {
+    if (!Layer::init()) return false;
+    WhichLavel = roomIdOf(_kind);
+    statusPanel = SettingPanal::create();
+    if (statusPanel) addChild(statusPanel, kStatusPanelZOrder);
+    return true;
+}
+
+void PanelScreen::refreshAfterShop() {
+    SetCatSkin(WhichCat);
+    SetTop(TopNo);
+    SetPupils(PupilsNo);
+}

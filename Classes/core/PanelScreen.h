@@ -1,0 +1,42 @@
+#pragma once
+// Base of the screens that hold the status panel: the four home rooms and
+// the town map. It records which screen is shown (WhichLavel) and adds the
+// screen's own SettingPanal; the shop frame and the panel reach the screen
+// below them through it, by kind.
+#include "engine/core/Layer.h"
+
+#include "core/ScreenKind.h"
+
+class SettingPanal;
+
+class PanelScreen : public eng::Layer {
+public:
+    // The layer, then WhichLavel, then the panel at z 1000: the panel reads
+    // WhichLavel to mark this screen's need and disable this screen's button.
+    // A screen calls it first in its own init().
+    bool init() override;
+
+    ScreenKind kind() const { return _kind; }
+
+    // The node as a panel screen, or null when it is none (or null).
+    static PanelScreen* of(eng::Node* node);
+    // True when the node is the panel screen of that kind.
+    static bool isKind(eng::Node* node, ScreenKind kind);
+
+    // The cat's look, as the wardrobe and the shop frame change it.
+    virtual void SetCatSkin(int skin) = 0;
+    virtual void SetTop(int top) = 0;
+    virtual void SetPupils(int pupils) = 0;
+
+    // The shop frame closed over this screen: the look from WhichCat, TopNo
+    // and PupilsNo. A room with a shelf rebuilds the shelf first.
+    virtual void refreshAfterShop();
+
+    SettingPanal* statusPanel = nullptr;
+
+protected:
+    explicit PanelScreen(ScreenKind kind) : _kind(kind) {}
+
+private:
+    const ScreenKind _kind;
+};
