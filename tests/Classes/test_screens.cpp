@@ -2,7 +2,7 @@
 // that has no game.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "engine/core/Scene.h"
 
 #include "core/GameConstants.h"
@@ -13,18 +13,12 @@
 #include "core/SoundSetting.h"
 
 using namespace eng;
-using testing_support::EngineFixture;
+using testing_support::GameFixture;
 using testing_support::findFirst;
 
 namespace {
 
-class ScreensTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-    }
-};
+using ScreensTest = GameFixture;
 
 TEST_F(ScreensTest, EachKindBuildsItsScreen) {
     for (ScreenKind kind : {ScreenKind::BathRoom, ScreenKind::KitchenRoom, ScreenKind::LivingroomView,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "engine/Engine.h"
 
 #include "core/GameConstants.h"
@@ -20,7 +20,7 @@
 #include "town/LavelScreen.h"
 
 using namespace eng;
-using testing_support::EngineFixture;
+using testing_support::GameFixture;
 
 namespace {
 
@@ -136,13 +136,10 @@ const CloseCase kCloseCases[] = {
     {"PanelTownMap", ScreenKind::LavelScreen, Opener::Panel, {}, -1, look("map"), kMapMusic, true},
 };
 
-class ShopFrameClose : public EngineFixture, public ::testing::WithParamInterface<CloseCase> {
+class ShopFrameClose : public GameFixture, public ::testing::WithParamInterface<CloseCase> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
-        isIphone = true;
-        I5Width = 44;
+        GameFixture::SetUp();
         refreshed.clear();
     }
 
@@ -216,11 +213,10 @@ TEST_P(ShopFrameClose, RefreshesTheScreenBelowRestoresItsMusicAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(EveryCaller, ShopFrameClose, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
-class ShopFrame : public EngineFixture {
+class ShopFrame : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetGameGlobals();
+        GameFixture::SetUp();
         refreshed.clear();
     }
 };
