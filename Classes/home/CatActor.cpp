@@ -176,6 +176,8 @@ void CatActor::Build() {
     if (_profile.stillAtBuild) cat->setAnimation(0, "still1", false);
     SetCatSkin(WhichCat);
     cat->setPosition(_profile.position);
+    // Where a walk on the map starts; left at 0 the first walk would start from x 0.
+    walkPosition = _profile.position;
     _screen->addChild(cat, _profile.z);
     if (_profile.tagged) cat->setTag(kFreeTag);
     if (_profile.unitScaleAtBuild) cat->setScale(1, 1);
@@ -379,8 +381,8 @@ void CatActor::idleQueueStep() {
     if (idleList.empty()) return;
 
     const uint32_t r = RandomSource::getInstance().arc4random();
-    if (_profile.twoEntryQueue) cat->addAnimation(0, idleList.front(), false, 0);
-    cat->addAnimation(0, idleList[r % idleList.size()], false, 0);
+    if (_profile.twoEntryQueue) queueIdle(idleList.front());
+    queueIdle(idleList[r % idleList.size()]);
 
     // The voice is that of the animation now playing: in the steady chain the
     // one just started, on an empty track the one just added.
@@ -402,6 +404,14 @@ void CatActor::idleQueueStep() {
     if (muted()) return;
     if (int ring = storedChoice("Music", kRingtones))
         ringEffectId = audio.playEffect("mobile_ringtone_" + std::to_string(ring) + ".mp3", false, 1, 0, 1);
+}
+
+void CatActor::queueIdle(const std::string& name) {
+    if (cat->findAnimation(name)) {
+        cat->addAnimation(0, name, false, 0);
+    } else if (_missingReported.insert(name).second) {
+        log("CatActor: the cat has no animation \"%s\"; it plays nothing", name.c_str());
+    }
 }
 
 void CatActor::updateAilmentSlots() { SetAilmentSlots(whichInjary, !IsTreatMentDone); }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ private:
     bool muted() const;
     bool hook(const std::function<bool()>& h) const { return h && h(); }
     void setSingleAnimation(const std::string& name);
+    // Queues the name unless the skeleton lacks it (logged once per name).
+    void queueIdle(const std::string& name);
     void setSlotAlpha(const std::string& slot, float alpha);
     void idleQueueStep();
     void showerStep();
@@ -186,6 +189,7 @@ private:
     eng::Node* _screen;
     const CatProfile& _profile;
     CatHooks _hooks;
+    std::set<std::string> _missingReported;
     // Timers hold a weak copy: they go quiet once the cat is gone.
     std::shared_ptr<char> _life = std::make_shared<char>();
 };
