@@ -149,7 +149,14 @@ void CatActor::setReceptionFactory(ReceptionFactory f) { receptionFactory() = st
 CatActor::CatActor(Node* screen, SettingPanal* panel, const CatProfile& profile, CatHooks hooks)
     : statusPanel(panel), _screen(screen), _profile(profile), _hooks(std::move(hooks)) {}
 
-CatActor::~CatActor() = default;
+CatActor::~CatActor() {
+    // A cat dropped while its screen lives on takes its timers along, so a new
+    // cat can arm its own; a screen being destroyed takes them itself.
+    if (!_screen || _screen->getReferenceCount() == 0) return;
+    _screen->unschedule(kHintKey);
+    _screen->unschedule(kIdleKey);
+    _screen->unschedule(kShowerKey);
+}
 
 // ---------------------------------------------------------------- build
 

@@ -144,10 +144,10 @@ public:
     void DropOnFloor();
     // The slap and angry look, when the profile allows it.
     void TapAnimation();
-    // The pick animation the zones give for a touch at p.
+    // The pick pose: the bathroom zones by the touch at p, the bed and the sofa by where the cat is.
     std::string PoseFor(const eng::Vec2& p) const;
 
-    // The spec's fields, open to the screens and the layers over them.
+    // Open to the screens and to the layers over them (the shop frame, the reception).
     eng::SkeletonAnimation* cat = nullptr;
     eng::Sprite* hintBubble = nullptr;
     std::vector<std::string> idleList;

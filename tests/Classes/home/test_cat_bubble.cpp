@@ -121,6 +121,19 @@ TEST_F(CatBubble, HidingStopsTheTimerAndArmingAgainStartsAFreshFiveSeconds) {
     EXPECT_EQ(cat.hintBubble->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(CatBubble, ANewCatOnTheSameScreenArmsItsOwnTimers) {
+    popUpNumber = 1;
+    make(CatScreen::BathRoom);
+    step(10);
+    screen->actor = nullptr;
+    actor.reset();
+    EXPECT_FALSE(screen->isScheduled(CatActor::kHintKey));
+    EXPECT_FALSE(screen->isScheduled(CatActor::kIdleKey));
+    CatActor& second = make(CatScreen::BathRoom);
+    step(kFramesPer5s);
+    EXPECT_EQ(second.hintBubble->getNumberOfRunningActions(), 1u);
+}
+
 enum class Outcome { Nothing, Hidden, BathRoom, Kitchen, BedRoom, Menu, Reception };
 
 struct TapCase {
