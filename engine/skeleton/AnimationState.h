@@ -2,6 +2,9 @@
 // Animation tracks: each track has a current entry and a queue behind it.
 // No crossfades: a new entry takes over at once. Properties keyed by a
 // replaced entry and not by its successor return to the set-up pose.
+// Track times are summed in double, like timers and actions, so that an
+// entry and a timer or action of the same length end in the same frame,
+// however long the entry has looped.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,14 +24,14 @@ public:
     bool getLoop() const { return _loop; }
     void setLoop(bool loop) { _loop = loop; }
     // Seconds since the entry started (after its delay).
-    float getTrackTime() const { return _trackTime; }
-    void setTrackTime(float t) { _trackTime = t; }
+    double getTrackTime() const { return _trackTime; }
+    void setTrackTime(double t) { _trackTime = t; }
     // The time posed: wrapped when looping, held at the end otherwise.
     float getAnimationTime() const;
     float getAnimationEnd() const { return _animation->duration; }
     float getDuration() const { return _animation->duration; }
     // Delay still to wait before the entry's time starts running.
-    float getDelay() const { return _delay; }
+    double getDelay() const { return _delay; }
     float getTimeScale() const { return _timeScale; }
     void setTimeScale(float s) { _timeScale = s; }
     // The entry queued behind this one, or null.
@@ -41,10 +44,10 @@ private:
     AnimationClip* _animation = nullptr;
     int _track = 0;
     bool _loop = false;
-    float _trackTime = 0;
-    float _delay = 0;       // current entry: waiting time left; queued: the asked delay
+    double _trackTime = 0;
+    double _delay = 0;      // current entry: waiting time left; queued: the asked delay
     float _timeScale = 1;
-    float _startAt = 0;     // queued front: time on the current entry's clock to take over
+    double _startAt = 0;    // queued front: time on the current entry's clock to take over
     bool _startKnown = false;
     TrackEntry* _next = nullptr;
 };

@@ -2,6 +2,7 @@
 // frame loop, drawing, parse caches and bad files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -173,6 +174,48 @@ TEST_F(SkeletonNodeTest, AdvancesInItsUpdateOnlyWhileRunningAndNotPaused) {
     offStage->setToSetupPose();
     EXPECT_FLOAT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getColor().a, 0);
 }
+
+// An entry and a one-shot timer of the same length, started together, end in
+// the same frame, however long the entry ran before (frames count from 1).
+struct HandOverCase {
+    const char* label;
+    float duration;
+    bool loop;
+    int queueAfter;   // frames played before "next" is queued behind the entry
+    double handOver;  // seconds from the start
+};
+
+class HandOverTest : public SkeletonNodeTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverTest, InTheFrameAnEqualOneShotFires) {
+    const HandOverCase& c = GetParam();
+    Scene* scene = runEmptyScene();
+    SkeletonBuilder b;
+    b.bone("root").animation("first", c.duration).animation("next", 1);
+    SkeletonAnimation* n = SkeletonAnimation::createWithData(b.build(), true);
+    scene->addChild(n);
+    n->setAnimation(0, "first", c.loop);
+    int frame = 0, fired = -1, switched = -1;
+    scene->scheduleOnce([&](float) { fired = frame + 1; }, float(c.handOver), "oneShot");
+    const int expected = int(std::lround(c.handOver * 60));
+    while (frame < expected + 2) {
+        if (frame == c.queueAfter) n->addAnimation(0, "next", false);
+        step();
+        ++frame;
+        if (switched < 0 && n->getCurrent(0)->getAnimation()->getName() == "next") switched = frame;
+    }
+    EXPECT_EQ(switched, expected);
+    EXPECT_EQ(fired, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, HandOverTest,
+    ::testing::Values(HandOverCase{"entry_of_2_s", 2, false, 0, 2}, HandOverCase{"entry_of_2_5_s", 2.5f, false, 0, 2.5},
+                      HandOverCase{"entry_of_3_s", 3, false, 0, 3}, HandOverCase{"entry_of_4_s", 4, false, 0, 4},
+                      HandOverCase{"second_loop_of_0_5_s", 0.5f, true, 40, 1},
+                      HandOverCase{"second_loop_of_2_s", 2, true, 150, 4},
+                      HandOverCase{"loop_of_1_s_after_ten_minutes", 1, true, 36030, 601}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SkeletonNodeTest, DrawsAttachmentsFromTheAtlasPage) {
     SkeletonAnimation* n = cat();
