@@ -690,7 +690,7 @@ SkeletonData* SkeletonJson::readSkeletonData(const std::string& jsonText, const 
     } catch (const std::exception& e) {
         _error = e.what();
     }
-    logText("Skeleton " + nameForLog + ": " + _error + "; using an empty skeleton");
+    if (_logErrors) logText("Skeleton " + nameForLog + ": " + _error + "; using an empty skeleton");
     data->release();
     data = new SkeletonData();
     data->name = nameForLog;
