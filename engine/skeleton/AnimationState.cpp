@@ -37,6 +37,7 @@ std::unique_ptr<TrackEntry> AnimationState::makeEntry(int trackIndex, AnimationC
     e->_animation = animation;
     e->_track = trackIndex;
     e->_loop = loop;
+    e->_frameMade = _frame;
     return e;
 }
 
@@ -133,6 +134,8 @@ void AnimationState::update(float dt) {
     for (auto& t : _tracks) {
         TrackEntry* cur = t.current.get();
         if (!cur) continue;
+        auto madeNow = [&](const TrackEntry& e) { return _frame != kNoFrame && e._frameMade == _frame; };
+        if (madeNow(*cur)) continue;  // its time runs from the next frame
         double delta = double(dt) * _timeScale * cur->_timeScale;
         if (cur->_delay > 0) {
             cur->_delay -= delta;
@@ -156,6 +159,7 @@ void AnimationState::update(float dt) {
         while (!t.queue.empty() && t.queue.front()->_startKnown &&
                cur->_trackTime + kTimeSlack >= t.queue.front()->_startAt) {
             double over = std::max(0.0, cur->_trackTime - t.queue.front()->_startAt);
+            if (madeNow(*t.queue.front())) over = 0;  // queued behind an ended entry this frame
             std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
             t.queue.pop_front();
             next->_delay = 0;

@@ -2,9 +2,12 @@
 // Animation tracks: each track has a current entry and a queue behind it.
 // No crossfades: a new entry takes over at once. Properties keyed by a
 // replaced entry and not by its successor return to the set-up pose.
-// Track times are summed in double, like timers and actions, so that an
-// entry and a timer or action of the same length end in the same frame,
-// however long the entry has looped.
+// Track times are summed in double, like timers and actions, and (given the
+// owner's frame, see setFrame) an entry started during frame N first advances
+// in frame N+1, as timers and actions do: an entry and a timer or action of
+// the same length, started together, end in the same frame, however long the
+// entry has looped.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -49,12 +52,14 @@ private:
     float _timeScale = 1;
     double _startAt = 0;    // queued front: time on the current entry's clock to take over
     bool _startKnown = false;
+    uint64_t _frameMade = UINT64_MAX;  // the owner's frame when it was set or queued
     TrackEntry* _next = nullptr;
 };
 
 class AnimationState {
 public:
     using Listener = std::function<void(TrackEntry*)>;
+    static constexpr uint64_t kNoFrame = UINT64_MAX;
 
     AnimationState();
     ~AnimationState();
@@ -71,6 +76,10 @@ public:
     void clearTrack(int track);
     size_t getTrackCount() const { return _tracks.size(); }
 
+    // The frame the owner is in, set before entries are set, queued or
+    // updated: an update in the frame an entry was made does not advance it.
+    // kNoFrame (the default, standalone use): every update advances.
+    void setFrame(uint64_t frame) { _frame = frame; }
     void update(float dt);
     // Poses the skeleton from every track, lowest first (no world transform).
     void apply(Skeleton& skeleton);
@@ -104,6 +113,7 @@ private:
     std::vector<std::pair<EventKind, TrackEntry*>> _events;
     bool _draining = false;
     float _timeScale = 1;
+    uint64_t _frame = kNoFrame;
     Listener _onComplete, _onEnd;
 };
 

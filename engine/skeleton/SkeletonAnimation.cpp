@@ -89,6 +89,13 @@ AnimationClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return data->isPlaceholder() ? data->placeholderAnimation(name) : data->findAnimation(name);
 }
 
+void SkeletonAnimation::stampFrame() {
+    // On the stage, entries keep the frame rules of timers and actions; off
+    // it (posed by hand) every update advances them.
+    Director* d = Director::getInstanceIfExists();
+    _state->setFrame(isRunning() && d ? d->getTotalFrames() : AnimationState::kNoFrame);
+}
+
 TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
     AnimationClip* a = findAnimation(name);
     if (!a) {
@@ -96,6 +103,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
         return nullptr;
     }
     RefGuard guard(this);  // an end listener may drop the node
+    stampFrame();
     return _state->setAnimation(trackIndex, a, loop);
 }
 
@@ -105,6 +113,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
         log("SkeletonAnimation: no animation \"%s\"", name.c_str());
         return nullptr;
     }
+    stampFrame();
     return _state->addAnimation(trackIndex, a, loop, delay);
 }
 
@@ -139,6 +148,7 @@ void SkeletonAnimation::onEnter() {
 void SkeletonAnimation::update(float dt) {
     RefGuard guard(this);
     Node::update(dt);
+    stampFrame();
     _state->update(dt);
     _state->apply(*_skeleton);
     _skeleton->updateWorldTransform();

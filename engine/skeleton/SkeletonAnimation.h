@@ -67,6 +67,8 @@ public:
     // --- node ---
     void onEnter() override;
     // Advances the tracks by dt and poses the skeleton (dt 0: poses only).
+    // On the stage, an entry set or queued during frame N first advances in
+    // frame N+1, as timers and actions started then do.
     void update(float dt) override;
     // Box of the current pose's attachments, in the parent's space.
     Rect getBoundingBox() const override;
@@ -74,6 +76,7 @@ public:
     std::string getDescriptionExtra() const override;
 
 private:
+    void stampFrame();
     Texture2D* placeholderFor(const Attachment& attachment);
     Texture2D* placeholderCaption();
 

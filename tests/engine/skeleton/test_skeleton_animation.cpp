@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "EngineFixture.h"
+#include "engine/actions/Actions.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/TextureCache.h"
 #include "hosts/TreeDump.h"
@@ -178,8 +179,9 @@ TEST_F(SkeletonNodeTest, AdvancesInItsUpdateOnlyWhileRunningAndNotPaused) {
     EXPECT_FLOAT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getColor().a, 0);
 }
 
-// An entry and a one-shot timer of the same length, started together, end in
-// the same frame, however long the entry ran before (frames count from 1).
+// An entry, a one-shot timer and an action of the same length, started
+// together during a frame (as a handler or an action starts them), end in the
+// same frame, however long the entry ran before.
 struct HandOverCase {
     const char* label;
     float duration;
@@ -190,31 +192,37 @@ struct HandOverCase {
 
 class HandOverTest : public SkeletonNodeTest, public ::testing::WithParamInterface<HandOverCase> {};
 
-TEST_P(HandOverTest, InTheFrameAnEqualOneShotFires) {
+TEST_P(HandOverTest, InTheFrameAnEqualOneShotAndActionEnd) {
     const HandOverCase& c = GetParam();
     Scene* scene = runEmptyScene();
     SkeletonBuilder b;
     b.bone("root").animation("first", c.duration).animation("next", 1);
     SkeletonAnimation* n = SkeletonAnimation::createWithData(b.build(), true);
     scene->addChild(n);
-    n->setAnimation(0, "first", c.loop);
-    int frame = 0, fired = -1, switched = -1;
-    scene->scheduleOnce([&](float) { fired = frame + 1; }, float(c.handOver), "oneShot");
-    const int expected = int(std::lround(c.handOver * 60));
+    int frame = 0, fired = -1, acted = -1, switched = -1;
+    scene->runAction(CallFunc::create([&] {
+        n->setAnimation(0, "first", c.loop);
+        scene->scheduleOnce([&](float) { fired = frame; }, float(c.handOver), "oneShot");
+        scene->runAction(
+            Sequence::create(DelayTime::create(float(c.handOver)), CallFunc::create([&] { acted = frame; }), nullptr));
+    }));
+    // Frame 1 starts them all.
+    const int expected = 1 + int(std::lround(c.handOver * 60));
     while (frame < expected + 2) {
         if (frame == c.queueAfter) n->addAnimation(0, "next", false);
-        step();
         ++frame;
-        if (switched < 0 && n->getCurrent(0)->getAnimation()->getName() == "next") switched = frame;
+        step();
+        if (switched < 0 && n->getCurrent(0) && n->getCurrent(0)->getAnimation()->getName() == "next") switched = frame;
     }
     EXPECT_EQ(switched, expected);
     EXPECT_EQ(fired, expected);
+    EXPECT_EQ(acted, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, HandOverTest,
-    ::testing::Values(HandOverCase{"entry_of_2_s", 2, false, 0, 2}, HandOverCase{"entry_of_2_5_s", 2.5f, false, 0, 2.5},
-                      HandOverCase{"entry_of_3_s", 3, false, 0, 3}, HandOverCase{"entry_of_4_s", 4, false, 0, 4},
+    ::testing::Values(HandOverCase{"entry_of_2_s", 2, false, 1, 2}, HandOverCase{"entry_of_2_5_s", 2.5f, false, 1, 2.5},
+                      HandOverCase{"entry_of_3_s", 3, false, 1, 3}, HandOverCase{"entry_of_4_s", 4, false, 1, 4},
                       HandOverCase{"second_loop_of_0_5_s", 0.5f, true, 40, 1},
                       HandOverCase{"second_loop_of_2_s", 2, true, 150, 4},
                       HandOverCase{"loop_of_1_s_after_ten_minutes", 1, true, 36030, 601}),
