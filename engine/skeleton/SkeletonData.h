@@ -203,7 +203,7 @@ public:
     // A placeholder has no skins: logged once per name.
     void ignoreSkin(const std::string& skinName);
 
-    // True when nothing was given: no bones, nothing drawn.
+    // True when parsing failed or nothing was given: no bones, nothing drawn.
     bool isEmpty() const { return bones.empty(); }
 
     int findBoneIndex(const std::string& name) const;
