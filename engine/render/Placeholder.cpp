@@ -60,8 +60,11 @@ PlaceholderImage makePlaceholderImage(const std::string& name, int width, int he
     img.height = std::max(1, int(std::lround(height * f)));
     img.rgba.resize(size_t(img.width) * img.height * 4);
 
-    Color4B fill = placeholderFillColor(name);
-    Color4B line = placeholderOutlineColor(name);
+    // A name of several lines (a skeleton's box adds what it plays) takes
+    // its colour from the first, so the box keeps it while the rest changes.
+    const std::string key = name.substr(0, name.find('\n'));
+    Color4B fill = placeholderFillColor(key);
+    Color4B line = placeholderOutlineColor(key);
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             bool edge = x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1;
@@ -77,9 +80,21 @@ PlaceholderImage makePlaceholderImage(const std::string& name, int width, int he
     float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
     Color4B ink = luminance > 140 ? Color4B(25, 25, 25, 255) : Color4B(250, 250, 250, 255);
     auto& text = TextRasterizer::getInstance();
+    std::vector<std::string> lines;
+    for (size_t b = 0;;) {
+        size_t e = name.find('\n', b);
+        lines.push_back(name.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) break;
+        b = e + 1;
+    }
     for (int size = std::min(16, img.height - 2); size >= 8; size -= 2) {
         int w = 0, h = 0;
-        if (!text.measureLine("", float(size), name, w, h)) return img;
+        for (const std::string& l : lines) {
+            int lw = 0, lh = 0;
+            if (!text.measureLine("", float(size), l.empty() ? " " : l, lw, lh)) return img;
+            w = std::max(w, lw);
+            h += lh;
+        }
         if (w > img.width - 4 || h > img.height - 2) continue;
         TextInfo info;
         info.text = name;

@@ -1,7 +1,8 @@
 #pragma once
 // The look of a missing picture: a flat box in a colour derived from the
 // picture's name, a thin dark outline and the name written inside when it
-// fits, so each object is recognisable in a screenshot.
+// fits, so each object is recognisable in a screenshot. A name of several
+// lines ('\n') is written line under line, coloured by its first line.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -9,17 +9,18 @@
 namespace eng {
 
 namespace {
-// Frame times summed in float fall a hair short of round durations (60 steps
-// of 1/60 give 0.99999994): ends and switches get the same slack as timers.
-constexpr float kTimeSlack = 1e-6f;
+// The scheduler's and the actions' slack: an entry ends in the frame where an
+// equal-length timer fires (frame times are floats that do not add up to
+// round durations exactly).
+constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 bool TrackEntry::isComplete() const { return !_loop && _trackTime + kTimeSlack >= _animation->duration; }
 
 float TrackEntry::getAnimationTime() const {
-    float d = _animation->duration;
-    if (_loop) return d > 0 ? std::fmod(_trackTime, d) : 0.f;
-    return std::min(_trackTime, d);
+    double d = _animation->duration;
+    if (_loop) return d > 0 ? float(std::fmod(_trackTime, d)) : 0.f;
+    return float(std::min(_trackTime, d));
 }
 
 AnimationState::AnimationState() = default;
@@ -36,6 +37,7 @@ std::unique_ptr<TrackEntry> AnimationState::makeEntry(int trackIndex, AnimationC
     e->_animation = animation;
     e->_track = trackIndex;
     e->_loop = loop;
+    e->_frameMade = _frame;
     return e;
 }
 
@@ -53,11 +55,11 @@ void AnimationState::relink(Track& t) {
     // loop in progress; after a non-looping one, its end (or now, when it
     // has already ended).
     const TrackEntry& cur = *t.current;
-    float d = cur._animation->duration, tt = cur._trackTime, start;
+    double d = cur._animation->duration, tt = cur._trackTime, start;
     if (!cur._loop) start = std::max(d, tt);
     else if (d > 0) start = d * (1 + std::floor((tt + kTimeSlack) / d));
     else start = tt;
-    front._startAt = start + std::max(0.f, front._delay);
+    front._startAt = start + std::max(0.0, front._delay);
     front._startKnown = true;
 }
 
@@ -95,7 +97,7 @@ TrackEntry* AnimationState::addAnimation(int trackIndex, AnimationClip* animatio
     if (trackIndex < 0) trackIndex = 0;
     Track& t = track(trackIndex);
     auto e = makeEntry(trackIndex, animation, loop);
-    e->_delay = std::max(0.f, delay);
+    e->_delay = std::max(0.0, double(delay));
     TrackEntry* result = e.get();
     if (!t.current) t.current = std::move(e);
     else t.queue.push_back(std::move(e));
@@ -132,17 +134,19 @@ void AnimationState::update(float dt) {
     for (auto& t : _tracks) {
         TrackEntry* cur = t.current.get();
         if (!cur) continue;
-        float delta = dt * _timeScale * cur->_timeScale;
+        auto madeNow = [&](const TrackEntry& e) { return _frame != kNoFrame && e._frameMade == _frame; };
+        if (madeNow(*cur)) continue;  // its time runs from the next frame
+        double delta = double(dt) * _timeScale * cur->_timeScale;
         if (cur->_delay > 0) {
             cur->_delay -= delta;
-            if (cur->_delay > 0) continue;
-            delta = -cur->_delay;
+            if (cur->_delay > kTimeSlack) continue;
+            delta = std::max(0.0, -cur->_delay);
             cur->_delay = 0;
         }
-        auto advance = [&](TrackEntry* e, float by) {
-            float prev = e->_trackTime;
+        auto advance = [&](TrackEntry* e, double by) {
+            double prev = e->_trackTime;
             e->_trackTime += by;
-            float d = e->_animation->duration;
+            double d = e->_animation->duration;
             if (e->_loop) {
                 if (d > 0 && std::floor((e->_trackTime + kTimeSlack) / d) > std::floor((prev + kTimeSlack) / d))
                     queueEvent(EventKind::Complete, e);
@@ -154,7 +158,8 @@ void AnimationState::update(float dt) {
         // Several queued entries may take over within one long step.
         while (!t.queue.empty() && t.queue.front()->_startKnown &&
                cur->_trackTime + kTimeSlack >= t.queue.front()->_startAt) {
-            float over = std::max(0.f, cur->_trackTime - t.queue.front()->_startAt);
+            double over = std::max(0.0, cur->_trackTime - t.queue.front()->_startAt);
+            if (madeNow(*t.queue.front())) over = 0;  // queued behind an ended entry this frame
             std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
             t.queue.pop_front();
             next->_delay = 0;

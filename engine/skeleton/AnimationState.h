@@ -2,6 +2,12 @@
 // Animation tracks: each track has a current entry and a queue behind it.
 // No crossfades: a new entry takes over at once. Properties keyed by a
 // replaced entry and not by its successor return to the set-up pose.
+// Track times are summed in double, like timers and actions, and (given the
+// owner's frame, see setFrame) an entry started during frame N first advances
+// in frame N+1, as timers and actions do: an entry and a timer or action of
+// the same length, started together, end in the same frame, however long the
+// entry has looped.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,14 +27,14 @@ public:
     bool getLoop() const { return _loop; }
     void setLoop(bool loop) { _loop = loop; }
     // Seconds since the entry started (after its delay).
-    float getTrackTime() const { return _trackTime; }
-    void setTrackTime(float t) { _trackTime = t; }
+    double getTrackTime() const { return _trackTime; }
+    void setTrackTime(double t) { _trackTime = t; }
     // The time posed: wrapped when looping, held at the end otherwise.
     float getAnimationTime() const;
     float getAnimationEnd() const { return _animation->duration; }
     float getDuration() const { return _animation->duration; }
     // Delay still to wait before the entry's time starts running.
-    float getDelay() const { return _delay; }
+    double getDelay() const { return _delay; }
     float getTimeScale() const { return _timeScale; }
     void setTimeScale(float s) { _timeScale = s; }
     // The entry queued behind this one, or null.
@@ -41,17 +47,19 @@ private:
     AnimationClip* _animation = nullptr;
     int _track = 0;
     bool _loop = false;
-    float _trackTime = 0;
-    float _delay = 0;       // current entry: waiting time left; queued: the asked delay
+    double _trackTime = 0;
+    double _delay = 0;      // current entry: waiting time left; queued: the asked delay
     float _timeScale = 1;
-    float _startAt = 0;     // queued front: time on the current entry's clock to take over
+    double _startAt = 0;    // queued front: time on the current entry's clock to take over
     bool _startKnown = false;
+    uint64_t _frameMade = UINT64_MAX;  // the owner's frame when it was set or queued
     TrackEntry* _next = nullptr;
 };
 
 class AnimationState {
 public:
     using Listener = std::function<void(TrackEntry*)>;
+    static constexpr uint64_t kNoFrame = UINT64_MAX;
 
     AnimationState();
     ~AnimationState();
@@ -68,6 +76,10 @@ public:
     void clearTrack(int track);
     size_t getTrackCount() const { return _tracks.size(); }
 
+    // The frame the owner is in, set before entries are set, queued or
+    // updated: an update in the frame an entry was made does not advance it.
+    // kNoFrame (the default, standalone use): every update advances.
+    void setFrame(uint64_t frame) { _frame = frame; }
     void update(float dt);
     // Poses the skeleton from every track, lowest first (no world transform).
     void apply(Skeleton& skeleton);
@@ -101,6 +113,7 @@ private:
     std::vector<std::pair<EventKind, TrackEntry*>> _events;
     bool _draining = false;
     float _timeScale = 1;
+    uint64_t _frame = kNoFrame;
     Listener _onComplete, _onEnd;
 };
 

@@ -67,7 +67,7 @@ Texture2D* Atlas::getPageTexture(int page) const {
 }
 
 std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& dir,
-                                    const AtlasTextureLoader& loader) {
+                                    const AtlasTextureLoader& loader, std::string* error) {
     auto atlas = std::make_shared<Atlas>();
     std::stringstream in(text);
     std::string raw;
@@ -75,7 +75,9 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
     bool expectPage = true;     // a blank line (or the start) means a page name comes next
     bool inRegion = false;
     auto fail = [&](const char* what) {
-        log("Atlas: %s at line %d", what, lineNo);
+        std::string why = std::string(what) + " at line " + std::to_string(lineNo);
+        if (error) *error = why;
+        else logText("Atlas: " + why);
         return std::shared_ptr<Atlas>();
     };
 
@@ -168,7 +170,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         // split, pad and unknown keys: not needed for drawing.
     }
     if (atlas->_pages.empty()) {
-        log("Atlas: no page");
+        if (error) *error = "no page";
+        else log("Atlas: no page");
         return nullptr;
     }
 

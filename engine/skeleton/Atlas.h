@@ -50,9 +50,10 @@ public:
 
     // Parses atlas text. Page pictures are looked up as dir + "/" + name
     // through the loader (none: pages without textures). Null with a log line
-    // when the text is unusable (no page, a region before any page, bad numbers).
+    // when the text is unusable (no page, a region before any page, bad
+    // numbers); with `error`, the reason goes there instead of the log.
     static std::shared_ptr<Atlas> parse(const std::string& text, const std::string& dir,
-                                        const AtlasTextureLoader& loader);
+                                        const AtlasTextureLoader& loader, std::string* error = nullptr);
 
     const std::vector<AtlasPage>& getPages() const { return _pages; }
     const std::vector<AtlasRegion>& getRegions() const { return _regions; }

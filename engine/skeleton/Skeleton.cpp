@@ -105,6 +105,10 @@ Slot* Skeleton::findSlot(const std::string& name) {
 }
 
 bool Skeleton::setSkin(const std::string& name) {
+    if (_data->isPlaceholder()) {
+        if (!name.empty() && name != "default") _data->ignoreSkin(name);
+        return true;
+    }
     Skin* skin = nullptr;
     if (!name.empty()) {
         skin = _data->findSkin(name);

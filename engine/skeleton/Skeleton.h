@@ -82,6 +82,7 @@ public:
 
     // Null or unknown name: false, nothing changes. "default" (or "") keeps
     // only the default skin. Slots keep their attachment names, looked up again.
+    // A placeholder ignores skins (logged) and says true.
     bool setSkin(const std::string& name);
     Skin* getSkin() const { return _skin; }
     // Via the skin, then the default skin; null when neither has it.

@@ -52,7 +52,7 @@ SkeletonAnimation::SkeletonAnimation()
     _cascadeOpacity = false;
 }
 
-SkeletonAnimation::~SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() { safeRelease(_caption); }
 
 bool SkeletonAnimation::initWithData(SkeletonData* data, bool ownsData) {
     Node::init();
@@ -85,7 +85,15 @@ void SkeletonAnimation::setSlotsToSetupPose() { _skeleton->setSlotsToSetupPose()
 void SkeletonAnimation::updateWorldTransform() { _skeleton->updateWorldTransform(); }
 
 AnimationClip* SkeletonAnimation::findAnimation(const std::string& name) const {
-    return _skeleton->getData()->findAnimation(name);
+    SkeletonData* data = _skeleton->getData();
+    return data->isPlaceholder() ? data->placeholderAnimation(name) : data->findAnimation(name);
+}
+
+void SkeletonAnimation::stampFrame() {
+    // On the stage, entries keep the frame rules of timers and actions; off
+    // it (posed by hand) every update advances them.
+    Director* d = Director::getInstanceIfExists();
+    _state->setFrame(isRunning() && d ? d->getTotalFrames() : AnimationState::kNoFrame);
 }
 
 TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
@@ -95,6 +103,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
         return nullptr;
     }
     RefGuard guard(this);  // an end listener may drop the node
+    stampFrame();
     return _state->setAnimation(trackIndex, a, loop);
 }
 
@@ -104,6 +113,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
         log("SkeletonAnimation: no animation \"%s\"", name.c_str());
         return nullptr;
     }
+    stampFrame();
     return _state->addAnimation(trackIndex, a, loop, delay);
 }
 
@@ -138,6 +148,7 @@ void SkeletonAnimation::onEnter() {
 void SkeletonAnimation::update(float dt) {
     RefGuard guard(this);
     Node::update(dt);
+    stampFrame();
     _state->update(dt);
     _state->apply(*_skeleton);
     _skeleton->updateWorldTransform();
@@ -149,7 +160,22 @@ Rect SkeletonAnimation::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(bounds);
 }
 
-Texture2D* SkeletonAnimation::placeholderFor(const Attachment& attachment) const {
+Texture2D* SkeletonAnimation::placeholderCaption() {
+    const SkeletonData* data = _skeleton->getData();
+    std::string caption = data->name;
+    if (TrackEntry* e = _state->getCurrent(0)) caption += "\n" + e->getAnimation()->getName();
+    if (!_caption || _caption->getName() != caption) {
+        // The old box may still be in this frame's commands.
+        if (_caption) _caption->autorelease();
+        _caption = new Texture2D();
+        _caption->initAsPlaceholder(caption, int(data->width), int(data->height));
+    }
+    return _caption;
+}
+
+Texture2D* SkeletonAnimation::placeholderFor(const Attachment& attachment) {
+    // A missing skeleton's box names the file and what track 0 plays.
+    if (_skeleton->getData()->isPlaceholder()) return placeholderCaption();
     TextureCache* cache = Director::getInstance()->getTextureCache();
     if (!cache) return nullptr;
     return cache->addPlaceholder(attachment.path.empty() ? attachment.name : attachment.path);

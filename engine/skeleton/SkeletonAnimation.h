@@ -17,7 +17,9 @@ class Texture2D;
 
 class SkeletonAnimation : public Node {
 public:
-    // Bad or missing files give an empty skeleton (logged), never null.
+    // Never null: bad or missing files give the placeholder skeleton of
+    // jsonFile (logged), a labelled box that answers every animation name
+    // (SkeletonData::createPlaceholder).
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1);
     // Shares the data. ownsData: the node takes over the caller's reference
@@ -54,6 +56,7 @@ public:
     TrackEntry* getCurrent(int trackIndex = 0) const;
     void clearTracks();
     void clearTrack(int trackIndex = 0);
+    // A placeholder has every name (made on first ask).
     AnimationClip* findAnimation(const std::string& name) const;
     void setTimeScale(float scale);
     float getTimeScale() const;
@@ -64,6 +67,8 @@ public:
     // --- node ---
     void onEnter() override;
     // Advances the tracks by dt and poses the skeleton (dt 0: poses only).
+    // On the stage, an entry set or queued during frame N first advances in
+    // frame N+1, as timers and actions started then do.
     void update(float dt) override;
     // Box of the current pose's attachments, in the parent's space.
     Rect getBoundingBox() const override;
@@ -71,13 +76,17 @@ public:
     std::string getDescriptionExtra() const override;
 
 private:
-    Texture2D* placeholderFor(const Attachment& attachment) const;
+    void stampFrame();
+    Texture2D* placeholderFor(const Attachment& attachment);
+    Texture2D* placeholderCaption();
 
     std::unique_ptr<Skeleton> _skeleton;
     std::unique_ptr<AnimationState> _state;
+    Texture2D* _caption = nullptr;  // retained: a placeholder skeleton's labelled box
 };
 
-// Duration of the named animation in the node's data; 0 when unknown.
+// Duration of the named animation in the node's data; 0 when unknown (a
+// placeholder knows every name: the table's length, or 1 s).
 float getAnimationDuration(SkeletonAnimation* skeleton, const std::string& animationName);
 
 }  // namespace eng

@@ -13,7 +13,7 @@ namespace eng {
 // data without owning the holder.
 class SkeletonDataHolder : public Ref {
 public:
-    // Never null: bad files give an empty skeleton (logged).
+    // Never null: bad files give the placeholder skeleton (logged).
     static SkeletonDataHolder* createWithFiles(const std::string& jsonFile, const std::string& atlasFile,
                                                float scale = 1);
     // Takes a reference to the data.

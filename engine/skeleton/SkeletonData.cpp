@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/skeleton/Atlas.h"
+#include "engine/textures/TextureCache.h"
 
 namespace eng {
 
@@ -165,6 +167,50 @@ AnimationClip* SkeletonData::findAnimation(const std::string& animationName) con
     for (const auto& a : animations)
         if (a->name == animationName) return a.get();
     return nullptr;
+}
+
+SkeletonData* SkeletonData::createPlaceholder(const std::string& file) {
+    auto* data = new SkeletonData();
+    data->_placeholder = true;
+    data->name = file;
+    int w = kPlaceholderSize, h = kPlaceholderSize;
+    PictureSizes::getInstance().lookup(file, w, h);
+    data->width = float(w);
+    data->height = float(h);
+    BoneData root;
+    root.name = "root";
+    data->bones.push_back(root);
+    SlotData slot;
+    slot.name = "placeholder";
+    slot.attachmentName = file;
+    data->slots.push_back(slot);
+    auto box = std::make_unique<RegionAttachment>();
+    box->name = box->path = file;
+    box->width = data->width;
+    box->height = data->height;
+    box->y = data->height / 2;  // the feet at the origin
+    box->update();
+    data->skins.push_back(std::make_unique<Skin>("default"));
+    data->defaultSkin = data->skins.back().get();
+    data->defaultSkin->add(0, file, std::move(box));
+    return data;
+}
+
+AnimationClip* SkeletonData::placeholderAnimation(const std::string& animationName) {
+    if (!_placeholder) return nullptr;
+    if (AnimationClip* a = findAnimation(animationName)) return a;
+    auto clip = std::make_unique<AnimationClip>();
+    clip->name = animationName;
+    clip->duration = kPlaceholderLength;
+    PictureSizes::getInstance().lookupLength(name, animationName, clip->duration);
+    animations.push_back(std::move(clip));
+    return animations.back().get();
+}
+
+void SkeletonData::ignoreSkin(const std::string& skinName) {
+    if (std::find(_ignoredSkins.begin(), _ignoredSkins.end(), skinName) != _ignoredSkins.end()) return;
+    _ignoredSkins.push_back(skinName);
+    log("Skeleton placeholder \"%s\": skin \"%s\" ignored", name.c_str(), skinName.c_str());
 }
 
 }  // namespace eng

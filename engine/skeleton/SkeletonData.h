@@ -183,8 +183,25 @@ constexpr uint32_t slotDeform(int index) { return (4u << 24) | uint32_t(index); 
 
 class SkeletonData : public Ref {
 public:
+    static constexpr int kPlaceholderSize = 128;
+    static constexpr float kPlaceholderLength = 1;
+
     SkeletonData();
     ~SkeletonData() override;
+
+    // The stand-in for a skeleton file that is missing or unreadable, as a
+    // placeholder picture stands in for a picture: one bone "root" and one
+    // slot "placeholder" holding a box of the size the picture-size table
+    // gives `file` (kPlaceholderSize square without a line), standing on its
+    // bottom centre. Reference count 1, the caller's.
+    static SkeletonData* createPlaceholder(const std::string& file);
+    bool isPlaceholder() const { return _placeholder; }
+    // A placeholder answers every animation name: the clip is made on first
+    // ask, as long as the table's line for the file and name says
+    // (kPlaceholderLength without one). Null for other skeletons.
+    AnimationClip* placeholderAnimation(const std::string& animationName);
+    // A placeholder has no skins: logged once per name.
+    void ignoreSkin(const std::string& skinName);
 
     // True when parsing failed or nothing was given: no bones, nothing drawn.
     bool isEmpty() const { return bones.empty(); }
@@ -208,6 +225,10 @@ public:
     std::vector<std::string> events;
     // Keeps the regions and page textures alive while attachments point at them.
     std::shared_ptr<Atlas> atlas;
+
+private:
+    bool _placeholder = false;
+    std::vector<std::string> _ignoredSkins;
 };
 
 }  // namespace eng

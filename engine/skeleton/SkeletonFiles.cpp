@@ -18,31 +18,36 @@ AtlasTextureLoader defaultAtlasTextureLoader() {
 SkeletonData* loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale,
                                const AtlasTextureLoader& loader) {
     FileUtils& files = FileUtils::getInstance();
+    std::string why;
     std::string atlasText = files.getStringFromFile(atlasFile);
-    std::shared_ptr<Atlas> atlas;
     if (atlasText.empty()) {
-        log("Skeleton: atlas \"%s\" is missing or empty", atlasFile.c_str());
+        why = "atlas \"" + atlasFile + "\" is missing or empty";
     } else {
         size_t slash = atlasFile.find_last_of('/');
         std::string dir = slash == std::string::npos ? "" : atlasFile.substr(0, slash);
-        atlas = Atlas::parse(atlasText, dir, loader);
-        if (!atlas) log("Skeleton: atlas \"%s\" is unusable", atlasFile.c_str());
+        std::string error;
+        std::shared_ptr<Atlas> atlas = Atlas::parse(atlasText, dir, loader, &error);
+        if (!atlas) {
+            why = "atlas \"" + atlasFile + "\" is unusable (" + error + ")";
+        } else {
+            std::string jsonText = files.getStringFromFile(jsonFile);
+            if (jsonText.empty()) {
+                why = "the file is missing or empty";
+            } else {
+                SkeletonJson reader(atlas);
+                reader.setScale(scale);
+                reader.setLogErrors(false);  // one line below says it all
+                SkeletonData* data = reader.readSkeletonData(jsonText, jsonFile);
+                if (!data->isEmpty()) return data;
+                why = reader.getError().empty() ? "no bones" : reader.getError();
+                data->release();
+            }
+        }
     }
-    if (!atlas) {
-        auto* empty = new SkeletonData();
-        empty->name = jsonFile;
-        return empty;
-    }
-    std::string jsonText = files.getStringFromFile(jsonFile);
-    if (jsonText.empty()) {
-        log("Skeleton: \"%s\" is missing or empty", jsonFile.c_str());
-        auto* empty = new SkeletonData();
-        empty->name = jsonFile;
-        return empty;
-    }
-    SkeletonJson reader(atlas);
-    reader.setScale(scale);
-    return reader.readSkeletonData(jsonText, jsonFile);
+    SkeletonData* placeholder = SkeletonData::createPlaceholder(jsonFile);
+    log("Skeleton %s: %s; drawn as a %g x %g placeholder", jsonFile.c_str(), why.c_str(), double(placeholder->width),
+        double(placeholder->height));
+    return placeholder;
 }
 
 }  // namespace eng

@@ -60,6 +60,9 @@ void requireObject(const json& v, const std::string& what) {
     if (!v.is_object()) failWith(what + " is not an object");
 }
 
+// 16-bit draw indices reach this many vertices.
+constexpr size_t kMaxMeshVertices = 65536;
+
 // A count or index read from a float: out-of-range values (a float cast to
 // int beyond its range is undefined) become -1, which every caller refuses.
 int indexOf(float f) {
@@ -268,9 +271,19 @@ private:
             if (m->regionUVs.size() % 2) failWith("mesh \"" + key + "\" has an odd uv count");
             const json& tris = arr(a, "triangles");
             size_t vcount = m->vertexCount();
+            // Drawn with 16-bit indices: a bigger mesh, or an index past its
+            // vertices, cannot be drawn and is left out.
+            if (vcount > kMaxMeshVertices) {
+                logOnce("mesh \"" + key + "\" has " + std::to_string(vcount) + " vertices (at most " +
+                        std::to_string(kMaxMeshVertices) + "); left out");
+                return nullptr;
+            }
             for (size_t i = 0; i < tris.size(); ++i) {
                 float t = numberAt(tris, i);
-                if (!(t >= 0 && t < float(vcount))) failWith("mesh \"" + key + "\" has a bad triangle index");
+                if (!(t >= 0 && t < float(vcount))) {
+                    logOnce("mesh \"" + key + "\" has a triangle index outside its vertices; left out");
+                    return nullptr;
+                }
                 m->triangles.push_back(uint16_t(t));
             }
             if (m->triangles.size() % 3) failWith("mesh \"" + key + "\" has a partial triangle");
@@ -582,8 +595,15 @@ private:
                 int original = 0;
                 for (const json& o : offsets) {
                     requireObject(o, "a draw order offset");
-                    int slot = _data.findSlotIndex(str(o, "slot"));
+                    std::string slotName = str(o, "slot");
+                    int slot = _data.findSlotIndex(slotName);
                     if (slot < 0) failWith("draw order names an unknown slot");
+                    // Offsets name slots in set-up order, each once.
+                    if (slot < original) {
+                        logOnce("draw order of \"" + anim.name + "\" names slot \"" + slotName +
+                                "\" out of order or twice; entry skipped");
+                        continue;
+                    }
                     while (original != slot) unchanged.push_back(original++);
                     float offset = num(o, "offset", 0);
                     if (!(offset >= -float(n) && offset <= float(n))) failWith("bad draw order offset");
@@ -670,7 +690,7 @@ SkeletonData* SkeletonJson::readSkeletonData(const std::string& jsonText, const 
     } catch (const std::exception& e) {
         _error = e.what();
     }
-    logText("Skeleton " + nameForLog + ": " + _error + "; using an empty skeleton");
+    if (_logErrors) logText("Skeleton " + nameForLog + ": " + _error + "; using an empty skeleton");
     data->release();
     data = new SkeletonData();
     data->name = nameForLog;

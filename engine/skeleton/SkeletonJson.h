@@ -15,6 +15,8 @@ public:
     // placeholders.
     explicit SkeletonJson(std::shared_ptr<Atlas> atlas = nullptr) : _atlas(std::move(atlas)) {}
     void setScale(float scale) { _scale = scale; }
+    // Off: malformed input is not logged (getError() still says why).
+    void setLogErrors(bool on) { _logErrors = on; }
 
     // Always gives a new SkeletonData (reference count 1, the caller's). On
     // malformed input it is empty and one line is logged; getError() says why.
@@ -24,6 +26,7 @@ public:
 private:
     std::shared_ptr<Atlas> _atlas;
     float _scale = 1;
+    bool _logErrors = true;
     std::string _error;
 };
 
@@ -31,7 +34,9 @@ private:
 AtlasTextureLoader defaultAtlasTextureLoader();
 
 // Reads both files (through the file search paths) and parses them. Always a
-// new SkeletonData; empty with a log line when a file is missing or malformed.
+// new SkeletonData; when a file is missing or unusable (or the skeleton has no
+// bones), the placeholder for jsonFile (SkeletonData::createPlaceholder), with
+// one log line naming the file and why.
 SkeletonData* loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale = 1,
                                const AtlasTextureLoader& loader = defaultAtlasTextureLoader());
 

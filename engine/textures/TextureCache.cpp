@@ -22,12 +22,15 @@ PictureSizes& PictureSizes::getInstance() {
 void PictureSizes::reset() {
     _code.clear();
     _files.clear();
+    _codeLengths.clear();
+    _fileLengths.clear();
     _loadedFor.clear();
     _loaded = false;
 }
 
 void PictureSizes::reload() {
     _files.clear();
+    _fileLengths.clear();
     _loadedFor = FileUtils::getInstance().getSearchPaths();
     _loaded = true;
     for (const std::string& dir : _loadedFor) {
@@ -53,7 +56,8 @@ void PictureSizes::loadFile(const std::string& path) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        // The last two fields are the size; the rest is the name (names may hold spaces).
+        // The last two fields are the size, or the last two an animation and
+        // its length; the rest is the name (names may hold spaces).
         std::vector<std::pair<size_t, size_t>> fields;  // begin, end
         for (size_t i = first; i < line.size();) {
             size_t b = line.find_first_not_of(" \t", i);
@@ -64,8 +68,23 @@ void PictureSizes::loadFile(const std::string& path) {
             i = e;
         }
         bool ok = false;
-        if (fields.size() >= 3) {
-            auto field = [&](size_t k) { return line.substr(fields[k].first, fields[k].second - fields[k].first); };
+        auto field = [&](size_t k) { return line.substr(fields[k].first, fields[k].second - fields[k].first); };
+        auto isInteger = [](const std::string& f) {
+            return f.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (fields.size() >= 3 && field(fields.size() - 1).back() == 's' && !isInteger(field(fields.size() - 2))) {
+            // "file animation seconds" followed by s: an animation's length.
+            size_t n = fields.size();
+            std::string file = line.substr(first, fields[n - 3].second - first);
+            std::string secs = field(n - 1);
+            secs.pop_back();
+            char* end = nullptr;
+            double t = std::strtod(secs.c_str(), &end);
+            if (!secs.empty() && *end == 0 && t >= 0 && t <= 3600) {
+                _fileLengths.emplace(LengthKey(file, field(n - 2)), float(t));  // first entry wins
+                ok = true;
+            }
+        } else if (fields.size() >= 3) {
             size_t n = fields.size();
             std::string name = line.substr(first, fields[n - 3].second - first);
             std::string ws = field(n - 2), hs = field(n - 1);
@@ -102,6 +121,28 @@ bool PictureSizes::lookup(const std::string& name, int& width, int& height) {
     if (find(name, width, height)) return true;
     size_t slash = name.find_last_of('/');
     return slash != std::string::npos && find(name.substr(slash + 1), width, height);
+}
+
+void PictureSizes::setLength(const std::string& file, const std::string& animation, float seconds) {
+    _codeLengths[LengthKey(file, animation)] = seconds;
+}
+
+bool PictureSizes::findLength(const LengthKey& key, float& seconds) const {
+    for (const auto* table : {&_codeLengths, &_fileLengths}) {
+        auto it = table->find(key);
+        if (it != table->end()) {
+            seconds = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PictureSizes::lookupLength(const std::string& file, const std::string& animation, float& seconds) {
+    ensureLoaded();
+    if (findLength(LengthKey(file, animation), seconds)) return true;
+    size_t slash = file.find_last_of('/');
+    return slash != std::string::npos && findLength(LengthKey(file.substr(slash + 1), animation), seconds);
 }
 
 // ---------------------------------------------------------------------------

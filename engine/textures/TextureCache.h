@@ -15,7 +15,9 @@ namespace eng {
 
 // Sizes of pictures that may be missing: "picture-sizes.txt" in every search
 // path (first entry of a name wins; lines "name width height", '#' comments),
-// plus entries set in code, which win over the files.
+// plus entries set in code, which win over the files. A skeleton's size is
+// the line of its JSON file; lines "file animation 1.5s" give the length of
+// one of its animations, for the placeholder of a missing skeleton.
 class PictureSizes {
 public:
     static PictureSizes& getInstance();
@@ -27,13 +29,19 @@ public:
     void set(const std::string& name, int width, int height);
     // Exact name first, then the name without its folders.
     bool lookup(const std::string& name, int& width, int& height);
+    void setLength(const std::string& file, const std::string& animation, float seconds);
+    // The file as for lookup; the animation name exactly.
+    bool lookupLength(const std::string& file, const std::string& animation, float& seconds);
 
 private:
+    using LengthKey = std::pair<std::string, std::string>;  // file, animation
     bool find(const std::string& name, int& width, int& height) const;
+    bool findLength(const LengthKey& key, float& seconds) const;
     void loadFile(const std::string& path);
     void ensureLoaded();
 
     std::map<std::string, std::pair<int, int>> _code, _files;
+    std::map<LengthKey, float> _codeLengths, _fileLengths;
     std::vector<std::string> _loadedFor;
     bool _loaded = false;
 };

@@ -287,13 +287,14 @@ std::vector<Loader> BadInputTest::loaders() {
     auto skeleton = [](const fs::path& json, const fs::path& atlas) {
         SkeletonData* d = loadSkeletonData(json.string(), atlas.string());
         std::ostringstream o;
-        o << "regions=" << (d->atlas ? d->atlas->getRegions().size() : 0) << " bones=" << d->bones.size()
+        o << (d->isPlaceholder() ? "placeholder " : "") << "regions=" << (d->atlas ? d->atlas->getRegions().size() : 0)
+          << " bones=" << d->bones.size()
           << " slots=" << d->slots.size() << " skins=" << d->skins.size() << " animations=" << d->animations.size();
         d->release();
         return o.str();
     };
     const std::string catAtlas = fixture("skeleton/cat.atlas"), catJson = fixture("skeleton/cat.json");
-    const std::string noSkeleton = "regions=0 bones=0 slots=0 skins=0 animations=0";
+    const std::string noSkeleton = "placeholder regions=0 bones=1 slots=1 skins=1 animations=0";
     for (const char* s : {"skeleton/cat.json", "skeleton/cat_skins_array.json"})
         out.push_back({std::string("skeleton json ") + s, fixture(s), "cat.json",
                        [=](const fs::path& f) { return skeleton(f, catAtlas); }, noSkeleton,

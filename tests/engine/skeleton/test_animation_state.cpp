@@ -45,7 +45,7 @@ struct Rig {
 struct Set { int track; const char* name; bool loop; };
 struct Add { int track; const char* name; bool loop; float delay; };
 struct Step { float dt; };
-struct Frames { int count; };  // steps of 1/60 s, summed in float like the frame loop
+struct Frames { int count; };  // steps of 1/60 s, as the frame loop passes them (a float)
 struct ClearAll {};
 struct Clear { int track; };
 using Op = std::variant<Set, Add, Step, Frames, ClearAll, Clear>;

@@ -2,10 +2,15 @@
 // frame loop, drawing, parse caches and bad files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "EngineFixture.h"
+#include "engine/actions/Actions.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/TextureCache.h"
+#include "hosts/TreeDump.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -174,6 +179,55 @@ TEST_F(SkeletonNodeTest, AdvancesInItsUpdateOnlyWhileRunningAndNotPaused) {
     EXPECT_FLOAT_EQ(offStage->findSlot("cat/c_pupil_1_l")->getColor().a, 0);
 }
 
+// An entry, a one-shot timer and an action of the same length, started
+// together during a frame (as a handler or an action starts them), end in the
+// same frame, however long the entry ran before.
+struct HandOverCase {
+    const char* label;
+    float duration;
+    bool loop;
+    int queueAfter;   // frames played before "next" is queued behind the entry
+    double handOver;  // seconds from the start
+};
+
+class HandOverTest : public SkeletonNodeTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverTest, InTheFrameAnEqualOneShotAndActionEnd) {
+    const HandOverCase& c = GetParam();
+    Scene* scene = runEmptyScene();
+    SkeletonBuilder b;
+    b.bone("root").animation("first", c.duration).animation("next", 1);
+    SkeletonAnimation* n = SkeletonAnimation::createWithData(b.build(), true);
+    scene->addChild(n);
+    int frame = 0, fired = -1, acted = -1, switched = -1;
+    scene->runAction(CallFunc::create([&] {
+        n->setAnimation(0, "first", c.loop);
+        scene->scheduleOnce([&](float) { fired = frame; }, float(c.handOver), "oneShot");
+        scene->runAction(
+            Sequence::create(DelayTime::create(float(c.handOver)), CallFunc::create([&] { acted = frame; }), nullptr));
+    }));
+    // Frame 1 starts them all.
+    const int expected = 1 + int(std::lround(c.handOver * 60));
+    while (frame < expected + 2) {
+        if (frame == c.queueAfter) n->addAnimation(0, "next", false);
+        ++frame;
+        step();
+        if (switched < 0 && n->getCurrent(0) && n->getCurrent(0)->getAnimation()->getName() == "next") switched = frame;
+    }
+    EXPECT_EQ(switched, expected);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(acted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, HandOverTest,
+    ::testing::Values(HandOverCase{"entry_of_2_s", 2, false, 1, 2}, HandOverCase{"entry_of_2_5_s", 2.5f, false, 1, 2.5},
+                      HandOverCase{"entry_of_3_s", 3, false, 1, 3}, HandOverCase{"entry_of_4_s", 4, false, 1, 4},
+                      HandOverCase{"second_loop_of_0_5_s", 0.5f, true, 40, 1},
+                      HandOverCase{"second_loop_of_2_s", 2, true, 150, 4},
+                      HandOverCase{"loop_of_1_s_after_ten_minutes", 1, true, 36030, 601}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(SkeletonNodeTest, DrawsAttachmentsFromTheAtlasPage) {
     SkeletonAnimation* n = cat();
     n->setOpacity(128);
@@ -265,28 +319,113 @@ TEST_F(SkeletonNodeTest, CachesAreSeparateAndNodesShareTheirData) {
     EXPECT_EQ(two->getCurrent(0), nullptr);
 }
 
-TEST_F(SkeletonNodeTest, BadFilesGiveAnEmptyDrawableSkeleton) {
+// A missing skeleton stands in as a labelled box, like a missing picture.
+class PlaceholderTest : public SkeletonNodeTest {
+protected:
+    void SetUp() override {
+        SkeletonNodeTest::SetUp();
+        FileUtils::getInstance().addSearchPath(dataDir.string());
+    }
+    // Lines of the picture-size table, read on the next lookup.
+    void table(const std::string& lines) {
+        writeFile("picture-sizes.txt", lines);
+        PictureSizes::getInstance().reload();
+    }
+};
+
+TEST_F(PlaceholderTest, MissingOrUnreadableFilesGiveABoxOfTheListedSize) {
+    table("missing.json 210 315\ntruncated.json 240 300\n");
     std::string noPage = writeFile("nopage.atlas", "size: 16,16\nbody\n  xy: 0, 0\n  size: 8, 8\n");
     std::string truncated = writeFile("truncated.json", "{\"bones\": [{\"name\": \"root\"");
-    const std::pair<std::string, std::string> cases[] = {
-        {"skeleton/missing.json", "skeleton/cat.atlas"},
-        {"skeleton/cat.json", "skeleton/missing.atlas"},
-        {"skeleton/cat.json", noPage},
-        {truncated, "skeleton/cat.atlas"},
+    struct Case {
+        std::string json, atlas;
+        float width, height;
     };
-    for (const auto& [json, atlas] : cases) {
+    const Case cases[] = {
+        {"skeleton/missing.json", "skeleton/cat.atlas", 210, 315},
+        {"skeleton/cat.json", "skeleton/missing.atlas", 128, 128},  // no line: the default
+        {"skeleton/cat.json", noPage, 128, 128},
+        {truncated, "skeleton/cat.atlas", 240, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json + " with " + c.atlas);
         LogSink::getInstance().take();
-        SkeletonAnimation* n = SkeletonAnimation::createWithJsonFile(json, atlas);
-        ASSERT_NE(n, nullptr);
-        EXPECT_FALSE(LogSink::getInstance().take().empty()) << json << " " << atlas;
-        EXPECT_TRUE(n->getSkeletonData()->isEmpty());
+        SkeletonAnimation* n = SkeletonAnimation::createWithJsonFile(c.json, c.atlas);
+        auto lines = LogSink::getInstance().take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.json), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("placeholder"), std::string::npos) << lines[0];
+        ASSERT_TRUE(n->getSkeletonData()->isPlaceholder());
+
+        // Standing on its bottom centre, scaled and placed as a real skeleton.
         n->setPosition(10, 20);
-        expectRect(n->getBoundingBox(), Rect(10, 20, 0, 0), json);
-        EXPECT_TRUE(drawn(n).empty());
-        EXPECT_EQ(n->setAnimation(0, "walk", true), nullptr);
-        EXPECT_EQ(n->findSlot("body"), nullptr);
-        n->update(0.1f);
+        expectRect(n->getBoundingBox(), Rect(10 - c.width / 2, 20, c.width, c.height));
+        n->setScale(-0.5f, 0.5f);
+        expectRect(n->getBoundingBox(), Rect(10 - c.width / 4, 20, c.width / 2, c.height / 2));
+
+        // Slots the game looks for are not there; skins are logged and ignored.
+        EXPECT_EQ(n->findSlot("cat/c_pupil_1_l"), nullptr);
+        EXPECT_TRUE(n->setSkin("c3"));
+        EXPECT_TRUE(n->setSkin("c3"));
+        EXPECT_EQ(LogSink::getInstance().take().size(), 1u);
+
+        // Any name plays, and the box says which.
+        ASSERT_NE(n->setAnimation(0, "slap_hit", false), nullptr);
+        EXPECT_EQ(n->getDescriptionExtra(), " anim=\"slap_hit\"");
+        EXPECT_NE(host::describeNode(n).find(" anim=\"slap_hit\""), std::string::npos);
+        auto cmds = drawn(n);
+        ASSERT_EQ(cmds.size(), 1u);
+        ASSERT_NE(cmds[0].texture, nullptr);
+        EXPECT_TRUE(cmds[0].texture->isPlaceholder());
+        EXPECT_EQ(cmds[0].texture->getName(), c.json + "\nslap_hit");
+        EXPECT_EQ(cmds[0].texture->getContentSize(), Size(c.width, c.height));
+        EXPECT_TRUE(LogSink::getInstance().take().empty());
     }
+}
+
+TEST_F(PlaceholderTest, QueuesHandOverAtTheTablesLengths) {
+    table("# lengths\ncat_slot_hospital_room.json bye_bye 1.5s\ncat_slot_hospital_room.json still1 -1s\n");
+    Scene* scene = runEmptyScene();
+    SkeletonAnimation* n =
+        SkeletonAnimation::createWithJsonFile("cat_slot_hospital_room.json", "cat_slot_hospital_room.atlas");
+    scene->addChild(n);
+    EXPECT_FLOAT_EQ(getAnimationDuration(n, "bye_bye"), 1.5f);
+    EXPECT_FLOAT_EQ(getAnimationDuration(n, "still1"), 1.0f);  // no usable line: 1 s
+    EXPECT_TRUE(logged("bad line 3"));
+    int frame = 0;
+    std::vector<std::pair<int, std::string>> completed, switched, fired;
+    n->setCompleteListener([&](TrackEntry* e) { completed.emplace_back(frame + 1, e->getAnimation()->getName()); });
+    n->setAnimation(0, "still1", false);
+    n->addAnimation(0, "bye_bye", false);
+    n->addAnimation(0, "run_bored_ani", true);
+    scene->scheduleOnce([&](float) { fired.emplace_back(frame + 1, "bye_bye"); }, 1.0f, "one");
+    scene->scheduleOnce([&](float) { fired.emplace_back(frame + 1, "run_bored_ani"); }, 2.5f, "two");
+    std::string current = "still1";
+    for (; frame < 160;) {
+        step();
+        ++frame;
+        const std::string& now = n->getCurrent(0)->getAnimation()->getName();
+        if (now != current) switched.emplace_back(frame, current = now);
+    }
+    const std::vector<std::pair<int, std::string>> want = {{60, "bye_bye"}, {150, "run_bored_ani"}};
+    EXPECT_EQ(switched, want);
+    EXPECT_EQ(fired, want);
+    EXPECT_EQ(completed, (std::vector<std::pair<int, std::string>>{{60, "still1"}, {150, "bye_bye"}}));
+}
+
+TEST_F(PlaceholderTest, TheGamesTableReadsCleanAndSizesEverySkeleton) {
+    FileUtils::getInstance().setSearchPaths({std::string(ZB_FIXTURES) + "/../../assets"});
+    LogSink::getInstance().take();
+    for (const char* json : {"cat_slot_bathroom.json", "cat_slot_bad_room.json", "cat_slot_kitchen.json",
+                             "cat_slot_living_room.json", "cat_slot_hospital_room.json", "hospital.json",
+                             "minigame.json", "Duck_hunter_bird_ps-01.json", "bed_dream_ps.json"}) {
+        int w = 0, h = 0;
+        EXPECT_TRUE(PictureSizes::getInstance().lookup(json, w, h) && w > 0 && h > 0) << json;
+    }
+    float bye = 0;
+    EXPECT_TRUE(PictureSizes::getInstance().lookupLength("cat_slot_hospital_room.json", "bye_bye", bye));
+    EXPECT_FLOAT_EQ(bye, 1.5f);
+    EXPECT_TRUE(LogSink::getInstance().take().empty()) << "a line of the table is not understood";
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // skin and draw order where the pose puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
 
 #include "DrawingFixture.h"
+#include "engine/render/Placeholder.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/TextureCache.h"
 
 using namespace eng;
 
@@ -48,6 +53,45 @@ TEST_F(SkeletonDrawingTest, AMissingAtlasPageDrawsPlaceholderBoxes) {
     // Whatever the placeholder colour, the body's box is filled.
     auto c = at(552, 414);
     EXPECT_NE(c, (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(SkeletonDrawingTest, AMissingSkeletonDrawsABoxWithItsNameAndWhatItPlays) {
+    FileUtils::getInstance().addSearchPath(dataDir.string());
+    std::ofstream(dataDir / "picture-sizes.txt") << "cat_slot_kitchen.json 300 360\n";
+    PictureSizes::getInstance().reload();
+    auto* cat = SkeletonAnimation::createWithJsonFile("cat_slot_kitchen.json", "cat_slot_kitchen.atlas");
+    cat->setPosition(512, 100);
+    scene->addChild(cat);
+    cat->setAnimation(0, "slap_hit", false);
+    draw();
+    // The box: x 362..662, y 100..460, in the colour of the file's name.
+    const Color4B fill = placeholderFillColor("cat_slot_kitchen.json");
+    auto px = [&](int x, int y) {
+        const uint8_t* p = pixelAt(float(x), float(y));
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    using testing_support::colourNear;
+    EXPECT_TRUE(colourNear(px(370, 110), fill, 2, false));
+    EXPECT_TRUE(colourNear(px(655, 450), fill, 2, false));
+    EXPECT_TRUE(colourNear(px(512, 96), Color4B(0, 0, 0, 255), 0, false)) << "below the feet";
+    EXPECT_TRUE(colourNear(px(667, 300), Color4B(0, 0, 0, 255), 0, false)) << "right of the box";
+    // Its two lines of writing, in the middle of the box.
+    auto writing = [&]() {
+        std::vector<uint8_t> ink;
+        for (int y = 240; y < 320; ++y)
+            for (int x = 370; x < 655; ++x) ink.push_back(!colourNear(px(x, y), fill, 40, false));
+        return ink;
+    };
+    std::vector<uint8_t> slap = writing();
+    EXPECT_GT(std::count(slap.begin(), slap.end(), 1), 100);
+
+    // Another animation: the same box, other writing.
+    cat->setAnimation(0, "run_normal_ani", true);
+    draw();
+    EXPECT_TRUE(colourNear(px(370, 110), fill, 2, false));
+    std::vector<uint8_t> run = writing();
+    EXPECT_GT(std::count(run.begin(), run.end(), 1), 100);
+    EXPECT_NE(run, slap);
 }
 
 }  // namespace

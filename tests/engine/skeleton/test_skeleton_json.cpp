@@ -318,6 +318,76 @@ TEST(SkeletonJsonMalformed, UnknownKindsAreSkippedWithOneLineEach) {
     EXPECT_FLOAT_EQ(d.data->findAnimation("walk")->getDuration(), 0.4f);
 }
 
+// Three slots a, b, c on one bone; `animations` and `skin` are spliced in.
+std::string threeSlots(const std::string& animations, const std::string& skin = "{}") {
+    return R"({"bones": [{"name": "root"}],
+               "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}, {"name": "c", "bone": "root"}],
+               "skins": {"default": )" + skin + R"(}, "animations": )" + animations + "}";
+}
+
+TEST(SkeletonJsonHardening, DrawOrderEntriesOutOfOrderOrTwiceAreSkipped) {
+    // Offsets must name slots in set-up order; these once looped for ever.
+    const std::pair<const char*, const char*> cases[] = {
+        {"a slot twice", R"([{"slot": "b", "offset": 1}, {"slot": "b", "offset": 1}])"},
+        {"out of order", R"([{"slot": "c", "offset": -1}, {"slot": "a", "offset": 1}])"},
+    };
+    for (const auto& [label, offsets] : cases) {
+        LogSink::getInstance().take();
+        SkeletonJson reader;
+        DataRef d(reader.readSkeletonData(threeSlots(std::string(R"({"swap": {"drawOrder": [{"time": 0.5, "offsets": )") +
+                                                     offsets + "}]}}"),
+                                          "order.json"));
+        ASSERT_FALSE(d.data->isEmpty()) << label;
+        auto lines = LogSink::getInstance().take();
+        ASSERT_EQ(lines.size(), 1u) << label;
+        EXPECT_NE(lines[0].find("order.json"), std::string::npos) << label;
+        EXPECT_NE(lines[0].find("skipped"), std::string::npos) << label;
+        // The good entry alone: a, c, b.
+        const AnimationClip* swap = d.data->findAnimation("swap");
+        ASSERT_EQ(swap->drawOrder.keys.size(), 1u) << label;
+        EXPECT_EQ(swap->drawOrder.keys[0].order, (std::vector<int>{0, 2, 1})) << label;
+        Skeleton s(d.data);
+        s.applyAnimation(*swap, 0.5f, true);
+        ASSERT_EQ(s.getDrawOrder().size(), 3u);
+        EXPECT_EQ(s.getDrawOrder()[1]->getName(), "c") << label;
+    }
+}
+
+TEST(SkeletonJsonHardening, MeshesThatSixteenBitIndicesCannotDrawAreLeftOut) {
+    auto mesh = [](size_t vertices, const std::string& triangles) {
+        std::string uvs;
+        for (size_t i = 0; i < vertices * 2; ++i) uvs += i ? ",0" : "0";
+        return R"({"type": "mesh", "uvs": [)" + uvs + R"(], "vertices": [)" + uvs + R"(], "triangles": [)" +
+               triangles + "]}";
+    };
+    struct Case {
+        const char* label;
+        std::string mesh;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"65537 vertices", mesh(65537, "0, 1, 65536"), false},
+        {"an index past the vertices", mesh(4, "0, 1, 9"), false},
+        {"65536 vertices", mesh(65536, "0, 1, 65535"), true},
+    };
+    for (const Case& c : cases) {
+        LogSink::getInstance().take();
+        SkeletonJson reader;
+        DataRef d(reader.readSkeletonData(
+            threeSlots("{}", R"({"a": {"box": {"width": 10, "height": 10}, "net": )" + c.mesh + "}}"), "mesh.json"));
+        ASSERT_FALSE(d.data->isEmpty()) << c.label;
+        Skin* skin = d.data->getDefaultSkin();
+        ASSERT_NE(skin, nullptr) << c.label;
+        EXPECT_NE(skin->find(0, "box"), nullptr) << c.label;
+        EXPECT_EQ(skin->find(0, "net") != nullptr, c.kept) << c.label;
+        auto lines = LogSink::getInstance().take();
+        EXPECT_EQ(lines.size(), c.kept ? 0u : 1u) << c.label;
+        if (!c.kept && !lines.empty()) {
+            EXPECT_NE(lines[0].find("\"net\""), std::string::npos) << lines[0];
+        }
+    }
+}
+
 TEST(SkeletonAtlasMalformed, RefusedWithALogLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"empty", ""},
