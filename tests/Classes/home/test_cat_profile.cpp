@@ -257,13 +257,14 @@ TEST_F(CatProfiles, OutOfRangeLookNumbersShowNothingLogALineAndLeaveTheRestAlone
 }
 
 TEST_F(CatProfiles, AMissingSkeletonStillGivesACatThatBuildsAndIdles) {
-    // The real loader: no files here, so an empty skeleton (logged).
+    // The real loader: no files here, so a placeholder that answers every
+    // animation (logged), and the idle chain runs on it.
     CatActor::setSkeletonLoader(nullptr);
     CatActor& cat = make(CatScreen::TownMap);
     EXPECT_TRUE(logged("cat_slot_bathroom"));
     step(30);
     EXPECT_EQ(cat.cat->getParent(), screen);
-    EXPECT_EQ(current(), "");
+    EXPECT_EQ(current(), "still1");
     EXPECT_EQ(cat.idleList.size(), 48u);
 }
 
