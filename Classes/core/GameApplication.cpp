@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/Ads.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/events/ListenTouches.h"
-#include "engine/actions/ProgressActions.h"
+#include "engine/core/ListenTouches.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
+#include "engine/ui/ProgressActions.h"
 #include "platform/Rating.h"
 
 #include "core/GameGlobals.h"

@@ -3,7 +3,7 @@
 #include "core/GameHelpers.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "town/LavelScreen.h"
 
 using namespace eng;

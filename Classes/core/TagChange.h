@@ -2,7 +2,7 @@
 // Zero-length action for sequences: sets its target's tag when the sequence reaches it.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 class TagChange : public eng::ActionInterval {
 public:

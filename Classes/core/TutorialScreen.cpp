@@ -11,13 +11,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/ListenTouches.h"
 #include "engine/core/Scene.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/Touch.h"
 #include "engine/events/EventListener.h"
-#include "engine/events/ListenTouches.h"
-#include "engine/events/Touch.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/textures/Sprite.h"
 
 using namespace eng;
 

@@ -2,7 +2,7 @@
 // Actions that act once, in their first step.
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

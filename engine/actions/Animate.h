@@ -3,7 +3,7 @@
 // loops; the last frame stays unless the animation restores the original.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 // Both carry the time left over at the end of a run into the next run.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

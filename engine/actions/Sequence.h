@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/RefVector.h"
 
 namespace eng {

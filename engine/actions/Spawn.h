@@ -3,7 +3,7 @@
 // their end.
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/RefVector.h"
 
 namespace eng {

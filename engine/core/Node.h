@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -17,7 +18,6 @@ class ActionManager;
 class Component;
 class EventDispatcher;
 class PhysicsBody;
-class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
@@ -253,6 +253,13 @@ public:
     uint64_t getTransformVersion() const { return _transformVersion; }
 
 protected:
+    // For draw(): Renderer::makeCommand / makeQuad of this node, its global z
+    // filled in (the renderer sorts by it).
+    RenderCommand makeCommand(CommandKind kind, Texture2D* texture, const BlendFunc& blend,
+                              const AffineTransform& transform = AffineTransform::IDENTITY) const;
+    RenderCommand makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                           const BlendFunc& blend) const;
+
     void setParent(Node* parent) { _parent = parent; }
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int z);

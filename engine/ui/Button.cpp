@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/textures/Sprite.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "engine/ui/Menu.h"
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/ui/ScrollView.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 
@@ -103,11 +103,11 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
         return;
     }
     AffineTransform world = parentTransform * getNodeToParentTransform();
-    RenderCommand begin = Renderer::makeCommand(CommandKind::ClipBegin, this, nullptr, BlendFunc());
+    RenderCommand begin = makeCommand(CommandKind::ClipBegin, nullptr, BlendFunc());
     begin.clipRect = world.applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
     renderer.addCommand(std::move(begin));
     Node::visit(renderer, parentTransform);
-    renderer.addCommand(Renderer::makeCommand(CommandKind::ClipEnd, this, nullptr, BlendFunc()));
+    renderer.addCommand(makeCommand(CommandKind::ClipEnd, nullptr, BlendFunc()));
 }
 
 // --- children go into the container ---

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/textures/Sprite.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace eng {

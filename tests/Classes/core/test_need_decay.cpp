@@ -7,8 +7,8 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/actions/ProgressActions.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ProgressActions.h"
 
 #include "core/GameGlobals.h"
 #include "core/NativeInterface.h"

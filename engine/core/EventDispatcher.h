@@ -11,10 +11,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
-#include "engine/events/Touch.h"
+#include "engine/events/HostInput.h"
 
 namespace eng {
 

@@ -2,8 +2,8 @@
 // One-by-one touch wiring for a node that handles its own touches. The node's
 // onTouchBegan/Moved/Ended/Cancelled members are bound when it has them, so a
 // screen writes only its handlers.
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 
 namespace eng {
