@@ -1,5 +1,6 @@
 #pragma once
-// Actions that act once, in their first step.
+// Actions that act once, in their first step. A callback action keeps its
+// function, and what it captures, for its whole life; clones copy it.
 #include <functional>
 
 #include "engine/actions/FiniteTimeAction.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Members together; the duration is the longest one's. Shorter members hold
-// their end.
+// their end. The members are retained.
 #include <vector>
 
 #include "engine/actions/FiniteTimeAction.h"

@@ -2,6 +2,11 @@
 // The director runs frames: scene requests, input, actions, updates, timers,
 // physics, drawing and the autorelease drain, in that order (engine/README.md).
 // One instance at a time; tests reset it between cases.
+//
+// It owns its services (scheduler, action manager, event dispatcher, texture
+// cache, renderer) and retains the view, the scenes asked for and those on its
+// stack; reset() lets go of all of them and drops queued tasks, input and
+// draw hooks (the physics and glyph-cache hooks stay).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,7 +36,8 @@ public:
     // Tears the engine down (scenes, caches, queues) and starts a fresh one.
     static void reset();
 
-    // --- scenes (requests applied at the start of the next frame, in order) ---
+    // --- scenes (each retained from the request; requests applied at the start
+    // of the next frame, in order) ---
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
@@ -54,12 +60,14 @@ public:
     uint64_t getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
-    // Queued for the next frame start; safe from any thread.
+    // Queued for the next frame start, kept (with what it captures) until it
+    // runs; safe from any thread.
     void runOnEngineThread(std::function<void()> fn);
     // Host input, delivered at the start of the next frame; safe from any thread.
     void queueInput(const HostInput& input);
 
     // --- view ---
+    // Retained until replaced or reset().
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _glView; }
     Size getWinSize() const;
@@ -75,6 +83,9 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     TextureCache* getTextureCache() const { return _textureCache; }
     Renderer& getRenderer() { return _renderer; }
+    // The backend is the caller's: it must outlive its use here, so clear it
+    // (null: nothing is drawn) before destroying it. The director hands it
+    // the design size before each frame.
     void setRenderBackend(RenderBackend* backend) { _backend = backend ? backend : &_nullBackend; }
     RenderBackend* getRenderBackend() const { return _backend; }
     // Runs pending draw commands now (render-texture captures).
@@ -97,7 +108,8 @@ public:
     // Extra cache purge run by purgeCachedData (label glyph caches); kept
     // across reset().
     static void setGlyphCachePurger(std::function<void()> fn);
-    // Hook for the physics step (step 6); set by the physics layer.
+    // Hook for the physics step (step 6); set by the physics layer, kept
+    // across reset().
     void setPhysicsStepper(std::function<void(Scene*, float)> fn) { _physicsStepper = std::move(fn); }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // A visit of the scene produces a list of draw commands in drawing order. The
 // backend (software or window) turns them into pixels; tests read the list.
+// Commands hold their node and picture without a reference: a list is drawn
+// in the frame it was made in (render-texture captures keep theirs alive).
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +53,7 @@ struct RenderCommand {
     AffineTransform transform;      // the node's transform at visit time
     Color4B color;                  // Text / Lines colour
     TextInfo text;
-    std::function<void()> custom;
+    std::function<void()> custom;   // Custom: run by the backend at its place in the list
     Rect clipRect;                  // ClipBegin: design (or render-target) space, y up
 };
 

@@ -4,11 +4,13 @@
 // below is the one statement of the order (engine/README.md shows it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -84,6 +86,8 @@ std::vector<Include> projectIncludes(const fs::path& root) {
             if (std::regex_search(text, m, directive)) out.push_back({rel, n, m[1].matched ? m[1].str() : m[2].str()});
         }
     }
+    std::sort(out.begin(), out.end(),
+              [](const Include& a, const Include& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
     return out;
 }
 
