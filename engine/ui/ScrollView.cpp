@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/ListenTouches.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 
@@ -31,14 +32,7 @@ bool ScrollView::init() {
         _container->init();
         Node::addChild(_container, 0);
     }
-    if (!_listener) {
-        _listener = new EventListenerTouchOneByOne();
-        _listener->setSwallowTouches(true);
-        _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    }
+    if (!_listener) _listener = makeTouchListener(this, /*swallow=*/true);
     return true;
 }
 
