@@ -4,7 +4,6 @@
 // Commands hold their node and picture without a reference: a list is drawn
 // in the frame it was made in (render-texture captures keep theirs alive).
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +48,7 @@ struct RenderCommand {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     int first = 0, count = 0;       // TriangleStrip
-    float globalZ = 0;
+    float globalZ = 0;              // sort key; Node::makeCommand puts the node's
     AffineTransform transform;      // the node's transform at visit time
     Color4B color;                  // Text / Lines colour
     TextInfo text;
