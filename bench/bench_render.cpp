@@ -12,8 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/labels/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/textures/ImageInfo.h"
 #include "engine/textures/Texture2D.h"
 
 using namespace eng;
@@ -38,13 +39,13 @@ Texture2D* makeTexture(int w, int h, uint32_t seed) {
 }
 
 struct Frame {
-    SdlRenderBackend backend;
+    SoftwareRenderBackend backend;
     Scene* scene = nullptr;
     std::vector<Texture2D*> textures;
     std::vector<ParticleSystem*> particles;
 
     Frame() {
-        backend.initHeadless(1024, 768);
+        backend.init(1024, 768);
         scene = Scene::create();
         scene->retain();
         std::mt19937 rng(7);

@@ -14,6 +14,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/events/HostInput.h"
 #include "engine/storage/UserDefault.h"
 #include "hosts/Screenshot.h"
 #include "hosts/TreeDump.h"

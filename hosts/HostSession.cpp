@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Application.h"
+#include "engine/core/GLView.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/storage/FileUtils.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
+#include "engine/events/HostInput.h"
 #include "hosts/HostOptions.h"
 
 namespace eng { class Application; }

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/textures/ImageInfo.h"
 #include "hosts/HeadlessRenderBackend.h"
 
 namespace host {
@@ -26,6 +27,7 @@ bool saveScreenshot(const std::string& file, std::string& error) {
     eng::Renderer renderer;
     if (scene) scene->visit(renderer, eng::AffineTransform::IDENTITY);
     renderer.sortByGlobalZ();
+    g_backend->pixels().setDesignSize(director->getWinSize());
     g_backend->pixels().drawFrame(renderer.getCommands());
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

@@ -6,7 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/events/Event.h"
+#include "engine/events/HostInput.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop window: an SDL window drawn by the SDL render backend, with the
+// The desktop window: an SDL window drawn by the window render backend, with the
 // mouse as touch 0, SDL touches as further touches, Escape/Backspace as the
 // back key, and minimise/restore (or F9/F10) as background/foreground.
 #include <functional>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/WindowRenderBackend.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -38,7 +38,7 @@ public:
     int run(const std::function<void(float)>& frame, const std::function<void()>& onQuit);
 
     SDL_Window* window() const { return _window; }
-    eng::SdlRenderBackend& backend() { return _backend; }
+    eng::WindowRenderBackend& backend() { return _backend; }
 
 private:
     void handle(const SDL_Event& e);
@@ -47,7 +47,7 @@ private:
     int touchId(long long fingerId, bool create);
 
     SDL_Window* _window = nullptr;
-    eng::SdlRenderBackend _backend;
+    eng::WindowRenderBackend _backend;
     bool _quit = false;
     bool _mouseDown = false;
     bool _inBackground = false;

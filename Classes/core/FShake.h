@@ -2,7 +2,7 @@
 // Shakes its target by a fresh random offset each step, relative to the
 // previous one; on stop it takes the last offset back, so the target ends
 // where it was unless something else moved it meanwhile.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 class FShake : public eng::ActionInterval {

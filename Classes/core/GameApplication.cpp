@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/storage/UserDefault.h"
 
 using eng::Director;

@@ -10,8 +10,8 @@
 #include "engine/core/Layer.h"
 #include "engine/labels/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/textures/Sprite.h"
 
 using namespace eng;
 

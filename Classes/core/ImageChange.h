@@ -4,7 +4,7 @@
 // sprite as an action of its own and the sprite keeps the new picture.
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 class ImageChange : public eng::ActionInterval {
 public:

@@ -3,7 +3,7 @@
 // target over the duration.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 class MusicTo : public eng::ActionInterval {
 public:

@@ -3,7 +3,7 @@
 // tag or a z-order) at their point of a sequence.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 class NodeValueAction : public eng::ActionInterval {
 public:

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/events/ListenTouches.h"
-#include "engine/actions/ProgressActions.h"
+#include "engine/core/ListenTouches.h"
+#include "engine/ui/ProgressActions.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng { class SkeletonAnimation; }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 class SoundAction : public eng::ActionInterval {
 public:

@@ -4,7 +4,7 @@
 #include "core/MakeScene.h"
 #include "core/Screens.h"
 #include "engine/core/Director.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace eng;
 

@@ -12,12 +12,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/events/ListenTouches.h"
-#include "engine/events/Touch.h"
+#include "engine/core/ListenTouches.h"
+#include "engine/core/Touch.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace eng;
 

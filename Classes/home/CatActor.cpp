@@ -22,7 +22,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "home/BathRoom.h"
 #include "home/BedRoomView.h"

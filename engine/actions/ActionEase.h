@@ -1,7 +1,7 @@
 #pragma once
-// Eases: wrap an interval action and reshape its progress. Every ease gives
-// exactly 0 at the start and exactly 1 at the end.
-#include "engine/actions/Action.h"
+// Eases: wrap an interval action (retained) and reshape its progress. Every
+// ease gives exactly 0 at the start and exactly 1 at the end.
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,8 +1,9 @@
 #pragma once
-// Actions that act once, in their first step.
+// Actions that act once, in their first step. A callback action keeps its
+// function, and what it captures, for its whole life; clones copy it.
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

@@ -1,6 +1,5 @@
 #pragma once
 // Every action kind.
-#include "engine/actions/Action.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/Animate.h"
@@ -9,9 +8,9 @@
 #include "engine/actions/Blink.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeActions.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/actions/JumpActions.h"
 #include "engine/actions/MoveActions.h"
-#include "engine/actions/ProgressActions.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/ScaleActions.h"

@@ -5,8 +5,8 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/base/Log.h"
-#include "engine/textures/Sprite.h"
-#include "engine/textures/SpriteFrame.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
 
 namespace eng {
 

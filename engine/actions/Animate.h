@@ -1,9 +1,10 @@
 #pragma once
 // Plays an animation on a sprite: frame k shows from k × delay, over all
 // loops; the last frame stays unless the animation restores the original.
+// The animation is retained.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "engine/actions/Animation.h"
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/textures/SpriteFrame.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// A list of sprite frames shown one after another, each for the same delay,
-// a number of times (loops).
+// A list of sprite frames (retained) shown one after another, each for the
+// same delay, a number of times (loops).
 #include <string>
 #include <vector>
 

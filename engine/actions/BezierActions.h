@@ -1,7 +1,7 @@
 #pragma once
 // Cubic Bézier moves. BezierBy's points are relative to the start; BezierTo's
 // are absolute and turned relative at start. Both stack like moves.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 // Blinks n times: in each of n equal slices the node is hidden for the first
 // half and shown for the second. The starting visibility returns on
 // completion and when stopped early.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

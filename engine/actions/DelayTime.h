@@ -1,6 +1,6 @@
 #pragma once
 // Waits; does nothing to the node.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

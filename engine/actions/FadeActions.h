@@ -3,7 +3,7 @@
 // whole steps and the end is exact. No stacking.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Jumps: a straight move plus n arcs of height h; they stack like moves.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

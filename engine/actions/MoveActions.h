@@ -2,7 +2,7 @@
 // Timed moves. Both stack: any change of the position made elsewhere since
 // the last step is added to the move's base, so two moves and outside
 // setPosition calls add up.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

@@ -1,10 +1,11 @@
 #pragma once
 // Repeat runs its action n times (n up to 4294967295; the count and the
 // duration are kept in 64-bit and double); RepeatForever never completes.
-// Both carry the time left over at the end of a run into the next run.
+// Both carry the time left over at the end of a run into the next run, and
+// retain their action.
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rotations in degrees, clockwise positive. They do not stack: each step
 // writes start + delta * t.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scale changes from the node's scales at start; no stacking.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Members one after another; the duration is their sum. The step that ends a
 // member carries the rest of its time into the next one, so instants after a
-// member run in that same step.
+// member run in that same step. The members are retained.
 #include <cstdarg>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/RefVector.h"
 
 namespace eng {

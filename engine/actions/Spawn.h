@@ -1,9 +1,9 @@
 #pragma once
 // Members together; the duration is the longest one's. Shorter members hold
-// their end.
+// their end. The members are retained.
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/RefVector.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #pragma once
 // Colour change from the node's colour at start, channels truncated, exact end.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
 
 namespace eng {

@@ -39,6 +39,8 @@ public:
     // Back to the start state: no music, no effects, volumes 1, ids from 1,
     // an empty record, the silent backend.
     void reset();
+    // The backend is shared with the caller: the engine holds a reference
+    // until another is set or reset(); null: silent.
     void setBackend(std::shared_ptr<AudioBackend> backend);
     AudioBackend* getBackend() const { return _backend.get(); }
 

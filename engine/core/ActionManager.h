@@ -1,8 +1,10 @@
 #pragma once
 // Runs actions in start order, one step each per frame while their target is
 // running and not paused. An action started during the pass is stepped later
-// in the same pass. Targets are not retained (a node's destructor stops its
-// actions); each step holds a reference to the target.
+// in the same pass. Each action is retained from start until it ends or is
+// removed; one removed during the pass is not stepped again. Targets are not
+// retained (a node's destructor stops its actions); each step holds a
+// reference to the target.
 #include <cstddef>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // A named piece of behaviour attached to one node. The owner's base
 // Node::update runs its components' update(dt) in attach order, so the owner
 // must schedule its update (and overrides of update must call the base).
+// The owner retains its components; a component does not retain its owner.
 #include <string>
 
 #include "engine/base/Ref.h"

@@ -4,16 +4,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/textures/TextureCache.h"
 
 namespace eng {
 
 namespace {
 Director* s_director = nullptr;
-Size s_defaultFrameSize{1024, 768};
 
 std::function<void()>& glyphPurger() {
     static std::function<void()> fn;
@@ -261,6 +261,7 @@ void Director::drawScene() {
         _runningScene->visit(_renderer, AffineTransform::IDENTITY);
     }
     _renderer.sortByGlobalZ();
+    _backend->setDesignSize(getWinSize());
     _backend->drawFrame(_renderer.getCommands());
     _backend->present();
     std::vector<std::function<void()>> hooks;
@@ -291,7 +292,7 @@ void Director::setOpenGLView(GLView* view) {
 }
 
 Size Director::getWinSize() const {
-    return _glView ? _glView->getDesignResolutionSize() : s_defaultFrameSize;
+    return _glView ? _glView->getDesignResolutionSize() : GLView::getDefaultFrameSize();
 }
 
 Size Director::getVisibleSize() const { return _glView ? _glView->getVisibleSize() : getWinSize(); }
@@ -304,47 +305,6 @@ Vec2 Director::convertToGL(const Vec2& viewPoint) const {
 
 Vec2 Director::convertToUI(const Vec2& glPoint) const {
     return Vec2(glPoint.x, getWinSize().height - glPoint.y);
-}
-
-// --- GLView ---
-
-GLView* GLView::create(const std::string& title, int frameWidth, int frameHeight) {
-    auto* view = new GLView();
-    view->_title = title;
-    view->_frameSize = Size(float(frameWidth), float(frameHeight));
-    view->_designSize = view->_frameSize;
-    view->autorelease();
-    return view;
-}
-
-GLView* GLView::create(const std::string& title) {
-    return create(title, int(s_defaultFrameSize.width), int(s_defaultFrameSize.height));
-}
-
-void GLView::setDefaultFrameSize(int width, int height) {
-    if (width > 0 && height > 0) s_defaultFrameSize = Size(float(width), float(height));
-}
-
-Size GLView::getDefaultFrameSize() { return s_defaultFrameSize; }
-
-void GLView::setFrameSize(float width, float height) { _frameSize = Size(width, height); }
-
-void GLView::setDesignResolutionSize(float width, float height) {
-    if (width <= 0 || height <= 0) {
-        log("setDesignResolutionSize: %gx%g is not a size; ignored", double(width), double(height));
-        return;
-    }
-    _designSize = Size(width, height);
-}
-
-Vec2 GLView::designToPixels(float x, float y) const {
-    return Vec2(x * getScaleX(), (_designSize.height - y) * getScaleY());
-}
-
-Vec2 GLView::pixelsToView(float px, float py) const {
-    float sx = _frameSize.width > 0 ? _designSize.width / _frameSize.width : 1.0f;
-    float sy = _frameSize.height > 0 ? _designSize.height / _frameSize.height : 1.0f;
-    return Vec2(px * sx, py * sy);
 }
 
 }  // namespace eng

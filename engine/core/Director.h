@@ -2,6 +2,11 @@
 // The director runs frames: scene requests, input, actions, updates, timers,
 // physics, drawing and the autorelease drain, in that order (engine/README.md).
 // One instance at a time; tests reset it between cases.
+//
+// It owns its services (scheduler, action manager, event dispatcher, texture
+// cache, renderer) and retains the view, the scenes asked for and those on its
+// stack; reset() lets go of all of them and drops queued tasks, input and
+// draw hooks (the physics and glyph-cache hooks stay).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,6 +16,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
+#include "engine/events/HostInput.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -22,15 +28,6 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// Input as the host delivers it: pixels of the window, y down.
-struct HostInput {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
-    Kind kind;
-    int id = 0;
-    float x = 0, y = 0;
-    int keyCode = 0;
-};
-
 class Director {
 public:
     static Director* getInstance();
@@ -39,7 +36,8 @@ public:
     // Tears the engine down (scenes, caches, queues) and starts a fresh one.
     static void reset();
 
-    // --- scenes (requests applied at the start of the next frame, in order) ---
+    // --- scenes (each retained from the request; requests applied at the start
+    // of the next frame, in order) ---
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
@@ -62,12 +60,14 @@ public:
     uint64_t getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
-    // Queued for the next frame start; safe from any thread.
+    // Queued for the next frame start, kept (with what it captures) until it
+    // runs; safe from any thread.
     void runOnEngineThread(std::function<void()> fn);
     // Host input, delivered at the start of the next frame; safe from any thread.
     void queueInput(const HostInput& input);
 
     // --- view ---
+    // Retained until replaced or reset().
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _glView; }
     Size getWinSize() const;
@@ -83,6 +83,9 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     TextureCache* getTextureCache() const { return _textureCache; }
     Renderer& getRenderer() { return _renderer; }
+    // The backend is the caller's: it must outlive its use here, so clear it
+    // (null: nothing is drawn) before destroying it. The director hands it
+    // the design size before each frame.
     void setRenderBackend(RenderBackend* backend) { _backend = backend ? backend : &_nullBackend; }
     RenderBackend* getRenderBackend() const { return _backend; }
     // Runs pending draw commands now (render-texture captures).
@@ -105,7 +108,8 @@ public:
     // Extra cache purge run by purgeCachedData (label glyph caches); kept
     // across reset().
     static void setGlyphCachePurger(std::function<void()> fn);
-    // Hook for the physics step (step 6); set by the physics layer.
+    // Hook for the physics step (step 6); set by the physics layer, kept
+    // across reset().
     void setPhysicsStepper(std::function<void(Scene*, float)> fn) { _physicsStepper = std::move(fn); }
 
 private:
@@ -147,46 +151,6 @@ private:
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;
     bool _displayStats = false, _depthTest = false, _projection2D = false;
-};
-
-// Stored only: every policy maps like EXACT_FIT.
-enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
-
-// Window/design-space mapping. Exact fit: x and y scaled independently.
-class GLView : public Ref {
-public:
-    static GLView* create(const std::string& title, int frameWidth, int frameHeight);
-    // With the default frame size (the host's window size, 1024x768 at start).
-    static GLView* create(const std::string& title);
-    static void setDefaultFrameSize(int width, int height);
-    static Size getDefaultFrameSize();
-    void setFrameSize(float width, float height);
-    Size getFrameSize() const { return _frameSize; }
-    void setDesignResolutionSize(float width, float height);
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-        _policy = policy;
-        setDesignResolutionSize(width, height);
-    }
-    ResolutionPolicy getResolutionPolicy() const { return _policy; }
-    Size getDesignResolutionSize() const { return _designSize; }
-    Size getVisibleSize() const { return _designSize; }
-    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
-    float getScaleX() const { return _designSize.width > 0 ? _frameSize.width / _designSize.width : 1; }
-    float getScaleY() const { return _designSize.height > 0 ? _frameSize.height / _designSize.height : 1; }
-    // Window pixels (y down) -> view points (design space, y down).
-    Vec2 pixelsToView(float px, float py) const;
-    // A design-space point (GL, y up) -> window pixels (y down).
-    Vec2 designToPixels(float x, float y) const;
-    const std::string& getTitle() const { return _title; }
-    // GL context attributes and the like, stored only.
-    void setContextAttrs(int r, int g, int b, int a, int depth, int stencil) { _attrs = {r, g, b, a, depth, stencil}; }
-
-private:
-    std::string _title;
-    Size _frameSize{1024, 768};
-    Size _designSize{1024, 768};
-    std::vector<int> _attrs;
-    ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
 };
 
 }  // namespace eng

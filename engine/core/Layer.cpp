@@ -72,7 +72,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     Color4B colors[4];
     cornerColors(colors);
-    RenderCommand cmd = Renderer::makeQuad(this, nullptr, corners, uv, colors[0], _blendFunc);
+    RenderCommand cmd = makeQuad(nullptr, corners, uv, colors[0], _blendFunc);
     for (int i = 0; i < 4 && i < int(cmd.vertices.size()); ++i) cmd.vertices[size_t(i)].color = colors[i];
     cmd.transform = transform;
     renderer.addCommand(std::move(cmd));

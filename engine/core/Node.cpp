@@ -10,10 +10,10 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/Touch.h"
+#include "engine/core/Touch.h"
 
 namespace eng {
 
@@ -487,6 +487,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+RenderCommand Node::makeCommand(CommandKind kind, Texture2D* texture, const BlendFunc& blend,
+                                const AffineTransform& transform) const {
+    RenderCommand cmd = Renderer::makeCommand(kind, texture, blend, transform);
+    cmd.node = this;
+    cmd.globalZ = _globalZOrder;
+    return cmd;
+}
+
+RenderCommand Node::makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                             const BlendFunc& blend) const {
+    RenderCommand cmd = Renderer::makeQuad(texture, corners, uv, color, blend);
+    cmd.node = this;
+    cmd.globalZ = _globalZOrder;
+    return cmd;
+}
 
 // --- components ---
 

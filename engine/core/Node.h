@@ -1,6 +1,11 @@
 #pragma once
 // The scene-graph node: transform, children, life cycle, pause state, and the
 // entry points to the scheduler, the action manager and the event dispatcher.
+//
+// A node holds a reference to each child, component, its user object and its
+// physics body, never to its parent. The scheduler, the action manager and
+// the dispatcher hold none to it: its destructor (and cleanup) removes its
+// timers, actions and listeners.
 #include <climits>
 #include <functional>
 #include <string>
@@ -9,6 +14,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -17,7 +23,6 @@ class ActionManager;
 class Component;
 class EventDispatcher;
 class PhysicsBody;
-class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
@@ -103,8 +108,10 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& name) { _name = name; }
     const std::string& getName() const { return _name; }
+    // Not owned.
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
+    // Retained until replaced or the node goes.
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return _userObject; }
 
@@ -115,7 +122,7 @@ public:
     float getGlobalZOrder() const { return _globalZOrder; }
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }
 
-    // --- children ---
+    // --- children (retained while attached) ---
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -164,6 +171,7 @@ public:
     bool isPausedOrNotRunning() const { return _paused || !_running; }
 
     // --- actions ---
+    // The action manager retains an action until it ends or is stopped.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -173,6 +181,8 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- scheduler ---
+    // A callback, and what it captures, is kept until its timer ends or is
+    // unscheduled.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -220,13 +230,13 @@ public:
     // Queues this node's own drawing, in world (design) space.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
 
-    // --- components ---
+    // --- components (retained while attached) ---
     bool addComponent(Component* component);
     Component* getComponent(const std::string& name) const;
     bool removeComponent(const std::string& name);
     void removeAllComponents();
 
-    // --- physics ---
+    // --- physics (the body is retained while attached) ---
     void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 
@@ -253,6 +263,13 @@ public:
     uint64_t getTransformVersion() const { return _transformVersion; }
 
 protected:
+    // For draw(): Renderer::makeCommand / makeQuad of this node, its global z
+    // filled in (the renderer sorts by it).
+    RenderCommand makeCommand(CommandKind kind, Texture2D* texture, const BlendFunc& blend,
+                              const AffineTransform& transform = AffineTransform::IDENTITY) const;
+    RenderCommand makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                           const BlendFunc& blend) const;
+
     void setParent(Node* parent) { _parent = parent; }
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int z);

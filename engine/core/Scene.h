@@ -1,7 +1,8 @@
 #pragma once
 // The root of a screen: content = window size, anchor (0.5, 0.5) not counted
 // for its position. A scene made "with physics" owns a physics world, built
-// and destroyed through hooks the physics module installs.
+// and destroyed through hooks the physics module installs (kept until
+// replaced).
 #include <functional>
 
 #include "engine/core/Node.h"

@@ -8,7 +8,8 @@
 // passes the accumulated time and resets it to 0. Scheduling the same selector
 // or key again keeps the one timer and only changes its interval. Targets are
 // not retained (a node's destructor unschedules it); each callback holds a
-// reference to its target while it runs.
+// reference to its target while it runs. A callable, and what it captures,
+// is kept until its timer ends or is unscheduled.
 #include <cstdint>
 #include <functional>
 #include <list>

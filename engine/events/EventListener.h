@@ -1,7 +1,10 @@
 #pragma once
 // Listeners: touch (one by one / all at once), keyboard and named custom
 // events. Other modules (physics contacts) derive from EventListener with
-// their own type and register through the same dispatcher calls.
+// their own type and register through the same dispatcher calls. A listener
+// keeps its callbacks, and what they capture, for its whole life; it holds no
+// reference to its node. The dispatcher (core/EventDispatcher.h) retains it
+// while registered.
 #include <cstdint>
 #include <functional>
 #include <string>

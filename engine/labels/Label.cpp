@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/labels/FontMetrics.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
@@ -267,9 +267,8 @@ void Label::drawBitmapText(Renderer& renderer, const AffineTransform& transform,
                     }
                     pageW = std::max(pageW, 1.0f);
                     pageH = std::max(pageH, 1.0f);
-                    cmd = Renderer::makeCommand(CommandKind::Triangles, this, texture, BlendFunc(), transform);
+                    cmd = makeCommand(CommandKind::Triangles, texture, BlendFunc(), transform);
                     cmd.color = color;
-                    cmd.globalZ = _globalZOrder;
                     cmdPage = g->page;
                 }
                 float x0 = pen + g->xoffset, x1 = x0 + g->width;

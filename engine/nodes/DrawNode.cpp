@@ -134,7 +134,7 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& transform) {
     float opacity = getDisplayedOpacity() / 255.0f;
     auto emit = [&](CommandKind kind, const std::vector<Vertex>& src) {
         if (src.empty()) return;
-        RenderCommand cmd = Renderer::makeCommand(kind, this, nullptr, _blendFunc, transform);
+        RenderCommand cmd = makeCommand(kind, nullptr, _blendFunc, transform);
         cmd.vertices.reserve(src.size());
         for (const Vertex& v : src) {
             Color4B c = v.color;

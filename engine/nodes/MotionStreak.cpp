@@ -81,7 +81,7 @@ void MotionStreak::draw(Renderer& renderer, const AffineTransform& transform) {
     AffineTransform local = getNodeToParentTransform();
     AffineTransform parent = local.invertible() ? transform * local.inverse() : transform;
 
-    RenderCommand cmd = Renderer::makeCommand(CommandKind::TriangleStrip, this, _texture, _blendFunc, parent);
+    RenderCommand cmd = makeCommand(CommandKind::TriangleStrip, _texture, _blendFunc, parent);
     cmd.color = Color4B(_color, getDisplayedOpacity());
     size_t n = _points.size();
     cmd.vertices.reserve(n * 2);

@@ -3,6 +3,7 @@
 // frame the node's position is recorded as a point when it has moved at least
 // the minimum segment since the last one; points older than the fade time
 // drop. Drawn as a textured strip of the stroke width, alpha falling with age.
+// The texture is retained.
 #include <string>
 #include <vector>
 

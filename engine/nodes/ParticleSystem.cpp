@@ -486,7 +486,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
 
     RenderCommand cmd;
     auto begin = [&]() {
-        cmd = Renderer::makeCommand(CommandKind::Triangles, this, _texture, _blendFunc, transform);
+        cmd = makeCommand(CommandKind::Triangles, _texture, _blendFunc, transform);
     };
     begin();
     const Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};

@@ -2,7 +2,7 @@
 // A particle emitter built from the usual particle plist (gravity or radius
 // mode). It simulates in its per-frame update and draws its particles as
 // textured quads. Emission uses the engine's own random stream, so particles
-// never shift the game's scripted random draws.
+// never shift the game's scripted random draws. The texture is retained.
 #include <cstdint>
 #include <random>
 #include <string>

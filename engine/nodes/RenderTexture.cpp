@@ -5,9 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/Sprite.h"
+#include "engine/textures/ImageInfo.h"
 #include "engine/textures/Texture2D.h"
 
 namespace eng {

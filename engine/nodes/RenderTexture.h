@@ -47,12 +47,14 @@ public:
     // World q is drawn at (q - rtBegin) * fullViewport.size / fullRect.size.
     void setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport);
 
+    // Both retained; the sprite shows the texture.
     Texture2D* getTexture() const { return _texture; }
     Sprite* getSprite() const { return _sprite; }
     void setSprite(Sprite* sprite);
 
     // Writes the texture, upright, into the writable folder (replacing) once
     // the pending captures are rasterised, then calls back with the full path.
+    // The render texture and the callback are kept until then.
     bool saveToFile(const std::string& fileName, ImageFormat format, bool isRGBA = true,
                     SaveCallback callback = nullptr);
     // Format from the extension (".jpg"/".jpeg" JPEG, else PNG).

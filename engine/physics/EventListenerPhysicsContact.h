@@ -2,6 +2,7 @@
 // Contact listener: register it with scene-graph priority on a node; it hears
 // nothing while that node is paused. onContactBegin's result decides, with the
 // other listeners' results (all must agree), whether the pair pushes apart.
+// The callback is kept for the listener's life, as for every listener.
 #include <functional>
 
 #include "engine/events/EventListener.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A rigid body attached to a node. The node's scene's physics world moves it;
-// shapes give it its extent, mass and moment.
+// shapes give it its extent, mass and moment. The body retains its shapes;
+// the node retains the body, which does not retain the node.
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -10,9 +10,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsContact.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of a scene made with Scene::createWithPhysics(), on
-// Chipmunk. Bodies join it when their node is on the stage in that scene and
-// leave when the node leaves. Each frame the world moves bodies whose node was
+// Chipmunk. Bodies join it (retained) when their node is on the stage in that
+// scene and leave when the node leaves. Each frame the world moves bodies whose node was
 // moved, steps dt × speed in substeps of at most 1/60 s, raises contact-begin
 // events to the contact listeners and puts each dynamic body's node where the
 // body went.
@@ -73,6 +73,7 @@ public:
     void forgetBody(PhysicsBody* body);
     void bodyChanged(PhysicsBody* body);
     void shapeLeaving(PhysicsShape* shape);
+    // Kept until the step is over, then run once in order.
     void runAfterStep(std::function<void()> fn) { _afterStep.push_back(std::move(fn)); }
     cpSpace* chipmunkSpace() const { return _space; }
 

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
-
 namespace eng {
 
-void Renderer::addCommand(RenderCommand command) {
-    if (command.node && command.globalZ == 0) command.globalZ = command.node->getGlobalZOrder();
-    _commands.push_back(std::move(command));
-}
+void Renderer::addCommand(RenderCommand command) { _commands.push_back(std::move(command)); }
 
 namespace {
 
@@ -63,21 +58,19 @@ void Renderer::sortByGlobalZ() {
     _commands = std::move(sorted);
 }
 
-RenderCommand Renderer::makeCommand(CommandKind kind, const Node* node, Texture2D* texture, const BlendFunc& blend,
+RenderCommand Renderer::makeCommand(CommandKind kind, Texture2D* texture, const BlendFunc& blend,
                                     const AffineTransform& transform) {
     RenderCommand cmd;
     cmd.kind = kind;
-    cmd.node = node;
     cmd.texture = texture;
     cmd.blend = blend;
     cmd.transform = transform;
-    cmd.globalZ = node ? node->getGlobalZOrder() : 0;
     return cmd;
 }
 
-RenderCommand Renderer::makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4],
-                                 const Color4B& color, const BlendFunc& blend) {
-    RenderCommand cmd = makeCommand(CommandKind::Triangles, node, texture, blend);
+RenderCommand Renderer::makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                                 const BlendFunc& blend) {
+    RenderCommand cmd = makeCommand(CommandKind::Triangles, texture, blend);
     cmd.color = color;
     cmd.vertices.resize(4);
     for (int i = 0; i < 4; ++i) cmd.vertices[size_t(i)] = Vertex{corners[i], color, uv[i]};

@@ -1,8 +1,9 @@
 #pragma once
 // A visit of the scene produces a list of draw commands in drawing order. The
 // backend (software or window) turns them into pixels; tests read the list.
+// Commands hold their node and picture without a reference: a list is drawn
+// in the frame it was made in (render-texture captures keep theirs alive).
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,21 +42,19 @@ struct TextInfo {
 
 struct RenderCommand {
     CommandKind kind = CommandKind::Triangles;
-    const Node* node = nullptr;
+    const Node* node = nullptr;     // who drew it (not retained)
     Texture2D* texture = nullptr;   // null: flat colour
     BlendFunc blend;
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     int first = 0, count = 0;       // TriangleStrip
-    float globalZ = 0;
+    float globalZ = 0;              // sort key; Node::makeCommand puts the node's
     AffineTransform transform;      // the node's transform at visit time
     Color4B color;                  // Text / Lines colour
     TextInfo text;
-    std::function<void()> custom;
+    std::function<void()> custom;   // Custom: run by the backend at its place in the list
     Rect clipRect;                  // ClipBegin: design (or render-target) space, y up
 };
-
-class RenderBackend;
 
 class Renderer {
 public:
@@ -67,21 +66,22 @@ public:
     // inside are ordered among themselves.
     void sortByGlobalZ();
 
-    // Helper: a textured (or flat) quad from four corners in order
-    // bottom-left, bottom-right, top-left, top-right.
-    // An empty command of a node: kind, picture, blend, transform and the
-    // node's global z filled in.
-    static RenderCommand makeCommand(CommandKind kind, const Node* node, Texture2D* texture, const BlendFunc& blend,
+    // An empty command: kind, picture, blend and transform filled in (no
+    // node, global z 0). Nodes use Node::makeCommand, which adds both.
+    static RenderCommand makeCommand(CommandKind kind, Texture2D* texture, const BlendFunc& blend,
                                      const AffineTransform& transform = AffineTransform::IDENTITY);
-    static RenderCommand makeQuad(const Node* node, Texture2D* texture, const Vec2 corners[4],
-                                  const Tex2F uv[4], const Color4B& color, const BlendFunc& blend);
+    // A textured (or flat) quad from four corners in order bottom-left,
+    // bottom-right, top-left, top-right.
+    static RenderCommand makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                                  const BlendFunc& blend);
 
 private:
     std::vector<RenderCommand> _commands;
 };
 
-// What draws a command list into pixels. The headless core uses a backend
-// that draws nothing; the SDL backend lives with the hosts.
+// What turns a command list into pixels: SoftwareRenderBackend (our
+// rasteriser, off-screen) or WindowRenderBackend (SDL's renderer, a window).
+// The director draws through NullRenderBackend until a host installs one.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -93,7 +93,19 @@ public:
                                bool clear, const Color4F& clearColor) = 0;
     // The last frame as RGBA rows, top row first. False when there are no pixels.
     virtual bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Shows the last frame (windows only).
     virtual void present() {}
+
+    // The design space (y up) that drawFrame stretches onto the target, x and
+    // y scaled independently. The director hands over its own before each
+    // frame; until a size is given (both sides > 0), 1024 x 768.
+    void setDesignSize(const Size& size) { _designSize = size; }
+    Size getDesignSize() const {
+        return _designSize.width > 0 && _designSize.height > 0 ? _designSize : Size(1024, 768);
+    }
+
+private:
+    Size _designSize;
 };
 
 class NullRenderBackend : public RenderBackend {

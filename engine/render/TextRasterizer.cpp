@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/labels/FontMetrics.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {

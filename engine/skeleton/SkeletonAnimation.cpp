@@ -193,7 +193,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& transfor
         batch = RenderCommand();
     };
     auto startCommand = [&](RenderCommand& cmd, Texture2D* tex, const BlendFunc& blend) {
-        cmd = Renderer::makeCommand(CommandKind::Triangles, this, tex, blend, transform);
+        cmd = makeCommand(CommandKind::Triangles, tex, blend, transform);
     };
 
     std::vector<Vec2> verts;

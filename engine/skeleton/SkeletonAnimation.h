@@ -60,7 +60,8 @@ public:
     AnimationClip* findAnimation(const std::string& name) const;
     void setTimeScale(float scale);
     float getTimeScale() const;
-    // Called after an entry completes (each loop) / leaves its track.
+    // Called after an entry completes (each loop) / leaves its track; kept
+    // (with what it captures) until replaced.
     void setCompleteListener(const std::function<void(TrackEntry*)>& listener);
     void setEndListener(const std::function<void(TrackEntry*)>& listener);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 
 namespace {
@@ -151,6 +153,27 @@ bool decodeImageRGBAFromBytes(const uint8_t* data, size_t size, int& width, int&
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) return false;
     return surfaceToRGBA(IMG_Load_RW(rw, 1), width, height, rgba);
+}
+
+bool saveRGBAImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                   ImageFileFormat format) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4) return false;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                          width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!src) return false;
+    int rc = -1;
+    if (format == ImageFileFormat::PNG) {
+        rc = IMG_SavePNG(src, path.c_str());
+    } else {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
+        if (rgb) {
+            rc = IMG_SaveJPG(rgb, path.c_str(), 90);
+            SDL_FreeSurface(rgb);
+        }
+    }
+    SDL_FreeSurface(src);
+    if (rc != 0) log("render: cannot write %s: %s", path.c_str(), SDL_GetError());
+    return rc == 0;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
-// Picture sizes straight from PNG/JPEG headers (no decoding), and on-demand
-// decoding into RGBA8 through SDL_image (no display needed).
+// Picture sizes straight from PNG/JPEG headers (no decoding), on-demand
+// decoding into RGBA8 and writing RGBA8 out, through SDL_image (no display
+// needed).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,5 +20,10 @@ bool decodeImageRGBA(const std::string& path, int& width, int& height, std::vect
 // Same, from an encoded picture in memory.
 bool decodeImageRGBAFromBytes(const uint8_t* data, size_t size, int& width, int& height,
                               std::vector<uint8_t>& rgba);
+
+enum class ImageFileFormat { PNG, JPEG };
+// Writes RGBA rows (top row first). JPEG drops alpha (quality 90), PNG keeps it.
+bool saveRGBAImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                   ImageFileFormat format);
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // back to the normal picture). Its picture is drawn by the button itself and
 // is not one of its children; children the game adds (badges) are. It takes
 // and swallows touches that begin inside it and clicks when such a touch ends
-// inside.
+// inside. The callbacks, and what they capture, are kept until replaced.
 #include <functional>
 #include <string>
 
@@ -97,6 +97,9 @@ public:
     std::string getDescriptionExtra() const override;
 
 private:
+    // Binds the handlers below to the widget's listener.
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTouchListener(T* node, bool swallow);
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);

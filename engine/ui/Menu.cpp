@@ -1,7 +1,8 @@
 #include "engine/ui/Menu.h"
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/ListenTouches.h"
 #include "engine/ui/ScrollView.h"
 
 namespace eng {
@@ -37,12 +38,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     int z = 0;
     for (MenuItem* item : items) addChild(item, z++);
 
-    _listener = new EventListenerTouchOneByOne();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    _listener = makeTouchListener(this, /*swallow=*/true);
     return true;
 }
 

@@ -51,6 +51,9 @@ public:
     MenuItem* getSelectedItem() const { return _selectedItem; }
 
 protected:
+    // Binds the handlers below to the widget's listener.
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTouchListener(T* node, bool swallow);
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);

@@ -1,7 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
 #include "engine/base/Log.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace eng {
 

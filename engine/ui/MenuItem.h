@@ -1,7 +1,8 @@
 #pragma once
-// Menu items: a callback target with enabled/selected states. The picture
-// items keep their pictures as children and show one at a time; colour and
-// opacity changes reach the pictures.
+// Menu items: a callback target with enabled/selected states. The callback,
+// and what it captures, is kept for the item's life. The picture items keep
+// their pictures as children and show one at a time; colour and opacity
+// changes reach the pictures.
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
-#include "engine/textures/Sprite.h"
 
 namespace eng {
 
@@ -91,10 +91,8 @@ void ProgressTimer::drawBar(Renderer& renderer, const AffineTransform& transform
         uv[i] = uvAt(q, quv, local[i]);
         world[i] = transform.apply(local[i]);
     }
-    RenderCommand cmd = Renderer::makeQuad(this, _sprite->getTexture(), world, uv, tint(this, _sprite),
-                                           _sprite->getBlendFunc());
+    RenderCommand cmd = makeQuad(_sprite->getTexture(), world, uv, tint(this, _sprite), _sprite->getBlendFunc());
     cmd.transform = transform;
-    cmd.globalZ = _globalZOrder;
     renderer.addCommand(std::move(cmd));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A progress bar over a sprite: only part of the sprite is drawn. Per axis
 // the visible fraction is f = 1 − r(1 − p/100), starting at m(1 − f) of the
-// size (midpoint 0 grows from the left / bottom). Its box is the sprite's.
+// size (midpoint 0 grows from the left / bottom). Its box is the sprite's;
+// the sprite is retained, not a child.
 #include "engine/base/Geometry.h"
 #include "engine/core/Node.h"
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/ListenTouches.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 
@@ -31,14 +32,7 @@ bool ScrollView::init() {
         _container->init();
         Node::addChild(_container, 0);
     }
-    if (!_listener) {
-        _listener = new EventListenerTouchOneByOne();
-        _listener->setSwallowTouches(true);
-        _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    }
+    if (!_listener) _listener = makeTouchListener(this, /*swallow=*/true);
     return true;
 }
 
@@ -103,11 +97,11 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
         return;
     }
     AffineTransform world = parentTransform * getNodeToParentTransform();
-    RenderCommand begin = Renderer::makeCommand(CommandKind::ClipBegin, this, nullptr, BlendFunc());
+    RenderCommand begin = makeCommand(CommandKind::ClipBegin, nullptr, BlendFunc());
     begin.clipRect = world.applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
     renderer.addCommand(std::move(begin));
     Node::visit(renderer, parentTransform);
-    renderer.addCommand(Renderer::makeCommand(CommandKind::ClipEnd, this, nullptr, BlendFunc()));
+    renderer.addCommand(makeCommand(CommandKind::ClipEnd, nullptr, BlendFunc()));
 }
 
 // --- children go into the container ---

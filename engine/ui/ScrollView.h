@@ -89,9 +89,14 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 private:
+    // Binds the handlers below to the widget's listener.
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTouchListener(T* node, bool swallow);
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);
+    // Ends the drag as an ended touch does.
+    void onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
     void startDrag(Touch* touch);
     void dragTo(Touch* touch);
     bool touchInsideView(const Vec2& glPoint) const;

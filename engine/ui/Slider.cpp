@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/textures/Sprite.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/ListenTouches.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace eng {
@@ -28,14 +29,7 @@ Slider* Slider::create(const std::string& barTexture, const std::string& ballNor
 bool Slider::init() {
     if (!Node::init()) return false;
     _anchorPoint = Vec2(0.5f, 0.5f);
-    if (!_listener) {
-        _listener = new EventListenerTouchOneByOne();
-        _listener->setSwallowTouches(true);
-        _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    }
+    if (!_listener) _listener = makeTouchListener(this, /*swallow=*/true);
     return true;
 }
 

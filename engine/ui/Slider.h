@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal slider: bar, optional progress bar and a ball. The percentage
 // (0..100) is the truncated 100·x/width of the touch in the slider's space,
-// clamped. Its pictures are internal, not children.
+// clamped. Its pictures are retained, not children; the callback, and what it
+// captures, is kept until replaced.
 #include <functional>
 #include <string>
 
@@ -68,6 +69,9 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 private:
+    // Binds the handlers below to the widget's listener.
+    template <class T>
+    friend EventListenerTouchOneByOne* makeTouchListener(T* node, bool swallow);
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);

@@ -14,9 +14,11 @@
 
 #include "EngineFixture.h"
 #include "engine/base/Log.h"
-#include "engine/labels/FontMetrics.h"
 #include "engine/labels/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -24,8 +26,6 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/textures/ImageInfo.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 using namespace eng;

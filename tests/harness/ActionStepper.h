@@ -2,7 +2,7 @@
 // Steps one action on a node of its own in frames of exactly 1/60 s, as the
 // director's action pass does, without a director: the action is stopped in
 // the step that finishes it.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
 

@@ -4,7 +4,7 @@ namespace testing_support {
 
 void DrawingFixture::SetUp() {
     EngineFixture::SetUp();
-    ASSERT_TRUE(backend.initHeadless(1024, 768));
+    ASSERT_TRUE(backend.init(1024, 768));
     eng::Director::getInstance()->setRenderBackend(&backend);
     scene = runEmptyScene();
 }

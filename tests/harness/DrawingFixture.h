@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 
 namespace testing_support {
 
@@ -30,7 +30,7 @@ protected:
     // RGBA of the last frame at a design point (origin bottom-left).
     const uint8_t* pixelAt(float x, float y) const;
 
-    eng::SdlRenderBackend backend;
+    eng::SoftwareRenderBackend backend;
     eng::Scene* scene = nullptr;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;

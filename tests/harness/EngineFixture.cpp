@@ -5,13 +5,14 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
-#include "engine/labels/FontMetrics.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "platform/PlatformRecorder.h"
 

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/storage/UserDefault.h"
 
 using namespace testing_support;

@@ -8,7 +8,7 @@
 
 #include "CaseName.h"
 #include "GameFixture.h"
-#include "engine/actions/ProgressActions.h"
+#include "engine/ui/ProgressActions.h"
 #include "engine/core/Scene.h"
 
 #include "core/GameGlobals.h"

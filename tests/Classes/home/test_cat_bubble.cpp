@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CatFixture.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include "home/BathRoom.h"
 #include "home/BedRoomView.h"

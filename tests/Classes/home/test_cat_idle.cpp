@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CatFixture.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace eng;
 using namespace cat_testing;

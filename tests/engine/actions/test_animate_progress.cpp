@@ -5,9 +5,10 @@
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Scene.h"
-#include "engine/textures/Sprite.h"
-#include "engine/textures/SpriteFrame.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/textures/TextureCache.h"
+#include "engine/ui/ProgressActions.h"
 #include "engine/ui/ProgressTimer.h"
 
 using namespace eng;

@@ -9,11 +9,12 @@
 #include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/core/Layer.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;

@@ -3,8 +3,8 @@
 
 #include "DrawingFixture.h"
 #include "EngineFixture.h"
-#include "engine/labels/FontMetrics.h"
 #include "engine/labels/Label.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/Texture2D.h"

@@ -5,7 +5,7 @@
 #include "engine/nodes/MotionStreak.h"
 #include "engine/nodes/ParallaxNode.h"
 #include "engine/nodes/TexturedStrip.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
@@ -155,8 +155,8 @@ TEST_F(DrawingNodesTest, TexturedStripCommandKeepsFirstCountTextureAndTransform)
     auto* tex = new Texture2D();
     tex->initWithRGBA("grass", 16, 16, green);
     tex->setTexParameters(TexParams{gl::NEAREST, gl::NEAREST, gl::REPEAT, gl::REPEAT});
-    SdlRenderBackend backend;
-    ASSERT_TRUE(backend.initHeadless(1024, 768));
+    SoftwareRenderBackend backend;
+    ASSERT_TRUE(backend.init(1024, 768));
     TexturedStrip full{tex, pos.data(), uv.data(), 8, 0, 8};
     backend.drawFrame({makeTexturedStripCommand(&node, full, AffineTransform::IDENTITY)});
     int w = 0, h = 0;

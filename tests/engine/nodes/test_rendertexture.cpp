@@ -7,8 +7,8 @@
 
 #include "DrawingFixture.h"
 #include "engine/nodes/RenderTexture.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/textures/Texture2D.h"
 
 using namespace eng;

@@ -7,9 +7,10 @@
 
 #include "DrawingFixture.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/textures/Sprite.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/render/WindowRenderBackend.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/ui/ScrollView.h"
 
@@ -213,13 +214,13 @@ TEST(ClippingTargets, WindowAndOffscreenTargetsClipAlike) {
     cmds.push_back(begin);
     const Vec2 corners[4] = {{0, 0}, {1024, 0}, {0, 768}, {1024, 768}};
     const Tex2F uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-    cmds.push_back(Renderer::makeQuad(nullptr, nullptr, corners, uv, Color4B(255, 0, 0, 255), BlendFunc()));
+    cmds.push_back(Renderer::makeQuad(nullptr, corners, uv, Color4B(255, 0, 0, 255), BlendFunc()));
     RenderCommand end;
     end.kind = CommandKind::ClipEnd;
     cmds.push_back(end);
     // After the clip: unclipped, a green strip along the bottom.
     const Vec2 strip[4] = {{0, 0}, {1024, 0}, {0, 40}, {1024, 40}};
-    cmds.push_back(Renderer::makeQuad(nullptr, nullptr, strip, uv, Color4B(0, 255, 0, 255), BlendFunc()));
+    cmds.push_back(Renderer::makeQuad(nullptr, strip, uv, Color4B(0, 255, 0, 255), BlendFunc()));
 
     const struct {
         int x, y;  // target pixel, top row 0
@@ -233,15 +234,17 @@ TEST(ClippingTargets, WindowAndOffscreenTargetsClipAlike) {
     SDL_Window* window = sdlVideo ? SDL_CreateWindow("clip", 0, 0, 256, 192, SDL_WINDOW_HIDDEN) : nullptr;
     for (bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "window" : "off-screen");
-        SdlRenderBackend backend;
+        SoftwareRenderBackend software;
+        WindowRenderBackend onWindow;
+        RenderBackend& backend = windowed ? static_cast<RenderBackend&>(onWindow) : software;
         backend.setDesignSize(Size(1024, 768));
         if (windowed) {
-            if (!window || !backend.initWithWindow(window)) {
+            if (!window || !onWindow.initWithWindow(window)) {
                 ADD_FAILURE() << "no window renderer on the dummy driver: " << SDL_GetError();
                 continue;
             }
         } else {
-            ASSERT_TRUE(backend.initHeadless(256, 192));
+            ASSERT_TRUE(software.init(256, 192));
         }
         backend.drawFrame(cmds);
         int w = 0, h = 0;
@@ -259,7 +262,7 @@ TEST(ClippingTargets, WindowAndOffscreenTargetsClipAlike) {
         backend.drawFrame({cmds[1]});
         ASSERT_TRUE(backend.readFrame(w, h, px));
         EXPECT_EQ(px[0], 255);
-        backend.shutdown();
+        onWindow.shutdown();
     }
     if (window) SDL_DestroyWindow(window);
     if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,10 +5,10 @@
 
 #include "DrawingFixture.h"
 #include "engine/labels/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Placeholder.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/TextRasterizer.h"
-#include "engine/textures/Sprite.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/ProgressTimer.h"
@@ -169,7 +169,7 @@ TEST_F(SdlRenderTest, BlendFunctionsMapToTheirModes) {
 }
 
 TEST_F(SdlRenderTest, DesignSpaceIsStretchedOntoTheTarget) {
-    ASSERT_TRUE(backend.initHeadless(512, 192));  // half wide, a quarter high
+    ASSERT_TRUE(backend.init(512, 192));  // half wide, a quarter high
     add(solid(4, 4, {0, 255, 0, 255}), Vec2(200, 300), Vec2(16, 16));  // 64 x 64 design
     frame();
     ASSERT_EQ(width, 512);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/Button.h"
 

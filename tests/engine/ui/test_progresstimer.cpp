@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/Sprite.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/ProgressTimer.h"
 

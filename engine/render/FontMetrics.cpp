@@ -1,4 +1,4 @@
-#include "engine/labels/FontMetrics.h"
+#include "engine/render/FontMetrics.h"
 
 #include <SDL_ttf.h>
 

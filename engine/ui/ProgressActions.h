@@ -1,7 +1,7 @@
 #pragma once
 // Progress-bar actions on a ProgressTimer (other targets are left alone).
 // No stacking: each step writes the bar's percentage.
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace eng {
 

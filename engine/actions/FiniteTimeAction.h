@@ -1,45 +1,14 @@
 #pragma once
-// Action bases. An interval action's first step applies t = 0; later steps
-// add dt; it completes in the step where elapsed + 1e-6 >= duration, which
-// applies t = 1 exactly. Duration <= 0 applies t = 1 in its first step.
+// The bases of timed actions. An interval action's first step applies t = 0;
+// later steps add dt; it completes in the step where elapsed + 1e-6 >=
+// duration, which applies t = 1 exactly. Duration <= 0 applies t = 1 in its
+// first step.
 #include <type_traits>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Action.h"
 
 namespace eng {
-
-class Node;
-
-class Action : public Ref {
-public:
-    static constexpr int INVALID_TAG = -1;
-    ~Action() override;
-
-    virtual Action* clone() const = 0;
-    virtual Action* reverse() const { return nullptr; }
-    virtual void startWithTarget(Node* target);
-    // Called on completion and on early removal. Clears the target, so a
-    // composite can tell that it was stopped from inside one of its members.
-    virtual void stop();
-    virtual bool isDone() const;
-    // Advances by dt (the first call after start advances by 0).
-    virtual void step(float dt);
-    // Applies progress t in [0, 1].
-    virtual void update(float t);
-
-    Node* getTarget() const { return _target; }
-    Node* getOriginalTarget() const { return _originalTarget; }
-    void setTarget(Node* target) { _target = target; }
-    int getTag() const { return _tag; }
-    void setTag(int tag) { _tag = tag; }
-
-protected:
-    Action() = default;
-    Node* _target = nullptr;
-    Node* _originalTarget = nullptr;
-    int _tag = INVALID_TAG;
-};
 
 // Tolerance of the completion test: float frame times summed up must not
 // leave an action one frame short.

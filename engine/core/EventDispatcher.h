@@ -5,16 +5,24 @@
 // registration order. Fixed-priority listeners: negative before the scene
 // graph, the rest after it. Listeners of nodes that are paused or not running
 // get nothing.
+//
+// The dispatcher retains a listener from adding to removal. A scene-graph
+// listener does not retain its node: the node's cleanup and destructor remove
+// its listeners. A dispatch goes through the listeners registered when it
+// began, kept alive until it ends (a listener's node too, while it is
+// called): one added meanwhile first hears the next event; one removed or
+// disabled meanwhile, or whose node is paused or leaves the stage, hears
+// nothing more of this one.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
-#include "engine/events/Touch.h"
+#include "engine/events/HostInput.h"
 
 namespace eng {
 
@@ -28,10 +36,11 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Fixed priority < 0 goes before the scene graph, > 0 after.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
-    // A custom listener at fixed priority 1.
+    // A custom listener at fixed priority 1, kept by the dispatcher until removed.
     EventListenerCustom* addCustomEventListener(const std::string& name,
                                                 const std::function<void(EventCustom*)>& callback);
     void removeEventListener(EventListener* listener);
+    // The listeners of the node (and of its descendants when recursive).
     void removeEventListenersForTarget(Node* target, bool recursive = false);
     void removeEventListenersForType(EventListener::Type type);
     void removeCustomEventListeners(const std::string& name);

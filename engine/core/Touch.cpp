@@ -1,4 +1,4 @@
-#include "engine/events/Touch.h"
+#include "engine/core/Touch.h"
 
 #include "engine/core/Director.h"
 

@@ -1,4 +1,4 @@
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
 #include <map>
@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefVector.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 

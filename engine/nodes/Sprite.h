@@ -1,6 +1,7 @@
 #pragma once
 // A picture node: a texture rect drawn as one quad. The content size is the
-// picture's (untrimmed) size; flips mirror the drawing only.
+// picture's (untrimmed) size; flips mirror the drawing only. The texture and
+// the sprite frame are retained.
 #include <string>
 
 #include "engine/base/Geometry.h"

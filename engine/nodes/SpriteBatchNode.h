@@ -1,6 +1,7 @@
 #pragma once
 // A node bound to one texture that holds sprites; it draws like a plain node
-// (no batching needed with this renderer) and ignores the capacity.
+// (no batching needed with this renderer) and ignores the capacity. The
+// texture is retained.
 #include <string>
 
 #include "engine/base/Geometry.h"

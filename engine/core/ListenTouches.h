@@ -1,9 +1,11 @@
 #pragma once
 // One-by-one touch wiring for a node that handles its own touches. The node's
 // onTouchBegan/Moved/Ended/Cancelled members are bound when it has them, so a
-// screen writes only its handlers.
+// screen writes only its handlers (a widget with private handlers befriends
+// makeTouchListener). The callbacks hold the node without a reference: the
+// listener belongs on that node, whose cleanup and destructor remove it.
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 
 namespace eng {

@@ -1,12 +1,12 @@
-#include "engine/textures/SpriteFrameCache.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/SpriteFrame.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 

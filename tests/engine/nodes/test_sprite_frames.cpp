@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/Sprite.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 using namespace eng;

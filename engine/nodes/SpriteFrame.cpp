@@ -1,4 +1,4 @@
-#include "engine/textures/SpriteFrame.h"
+#include "engine/nodes/SpriteFrame.h"
 
 #include "engine/core/Director.h"
 #include "engine/textures/Texture2D.h"

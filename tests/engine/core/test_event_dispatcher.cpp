@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
-#include "engine/events/EventDispatcher.h"
 
 using namespace eng;
 using Code = EventTouch::EventCode;

@@ -1,12 +1,12 @@
-#include "engine/textures/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
@@ -245,9 +245,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     Vec2 world[4];
     for (int i = 0; i < 4; ++i) world[i] = transform.apply(local[i]);
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    RenderCommand cmd = Renderer::makeQuad(this, _texture, world, uv, color, _blendFunc);
+    RenderCommand cmd = makeQuad(_texture, world, uv, color, _blendFunc);
     cmd.transform = transform;
-    cmd.globalZ = _globalZOrder;
     renderer.addCommand(std::move(cmd));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/textures/SpriteBatchNode.h"
+#include "engine/nodes/SpriteBatchNode.h"
 
 #include "engine/core/Director.h"
 #include "engine/textures/Texture2D.h"

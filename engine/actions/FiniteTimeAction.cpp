@@ -1,23 +1,8 @@
-#include "engine/actions/Action.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 #include <algorithm>
 
 namespace eng {
-
-Action::~Action() = default;
-
-void Action::startWithTarget(Node* target) {
-    _originalTarget = target;
-    _target = target;
-}
-
-void Action::stop() { _target = nullptr; }
-
-bool Action::isDone() const { return true; }
-
-void Action::step(float) {}
-
-void Action::update(float) {}
 
 void FiniteTimeAction::applyTime(double time, bool end) {
     if (end || _duration <= 0) {

@@ -1,4 +1,4 @@
-#include "engine/actions/ProgressActions.h"
+#include "engine/ui/ProgressActions.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/ProgressTimer.h"

@@ -1,12 +1,12 @@
 #include <functional>
 
 #include "EngineFixture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/Sprite.h"
-#include "engine/textures/SpriteBatchNode.h"
-#include "engine/textures/SpriteFrame.h"
-#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 using namespace eng;
