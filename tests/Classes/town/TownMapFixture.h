@@ -84,6 +84,11 @@ protected:
     }
 
     eng::Sprite* object(int k) const { return map->objects[k]; }
+    // An object the map failed to build.
+    void loseObject(int k) { map->objects[k] = nullptr; }
+    // The player holds the map's cat / the cat is held.
+    void holdCat() { map->catHeld = true; }
+    bool catIsHeld() const { return map->catHeld; }
     FarmShop* farmShop() const { return dynamic_cast<FarmShop*>(map->getChildByTag(kPopupTag)); }
 
     // A tap on an object as the map's touches hand it over, then the 0.7 s

@@ -68,15 +68,24 @@ TEST_F(Farm, RestoreShowsEveryPlotAsStoredAndRipensThoseDue) {
         buildMap();
         for (int k : plantsOf(c.plot)) {
             EXPECT_EQ(object(k)->isVisible(), c.picture != nullptr) << k;
-            if (c.picture) EXPECT_EQ(object(k)->getFileName(), c.picture) << k;
+            if (c.picture) {
+                EXPECT_EQ(object(k)->getFileName(), c.picture) << k;
+            }
         }
         EXPECT_EQ(checking(c.plot), c.seeded && !c.ripensNow);
         EXPECT_EQ(ripeStored(c.plot), c.ripensNow || c.ripe);
-        if (c.ripensNow) EXPECT_TRUE(flushed(key("TimeOfFarm%d", c.plot), "0"));
-        if (c.log) EXPECT_TRUE(logged(c.log));
+        if (c.ripensNow) {
+            EXPECT_TRUE(flushed(key("TimeOfFarm%d", c.plot), "0"));
+        }
+        if (c.log) {
+            EXPECT_TRUE(logged(c.log));
+        }
         // The other plots were left empty.
-        for (int p = 1; p <= 7; ++p)
-            if (p != c.plot) EXPECT_FALSE(checking(p)) << p;
+        for (int p = 1; p <= 7; ++p) {
+            if (p != c.plot) {
+                EXPECT_FALSE(checking(p)) << p;
+            }
+        }
     }
 }
 
@@ -202,8 +211,11 @@ TEST_F(Farm, HarvestAddsThreeOfTheCropAndEmptiesThePlot) {
             EXPECT_EQ(object(plants[0])->getFileName(), "orange_plant_1.png");
         }
         step(60);
-        for (Node* n : map->getChildrenRef())
-            if (auto* s = dynamic_cast<Sprite*>(n)) EXPECT_NE(s->getFileName(), c.produce);
+        for (Node* n : map->getChildrenRef()) {
+            if (auto* s = dynamic_cast<Sprite*>(n)) {
+                EXPECT_NE(s->getFileName(), c.produce);
+            }
+        }
     }
 }
 
@@ -246,8 +258,8 @@ TEST_F(Farm, MissingPlantObjectsAreLoggedAndSkipped) {
     storePlot(1, true, 1, true, 0.0);
     storePlot(3, true, 3, false, kNow + 5);
     buildMap(/*restore=*/false);
-    map->objects[54] = nullptr;
-    map->objects[5] = nullptr;
+    loseObject(54);
+    loseObject(5);
     map->restoreFarm();
     EXPECT_TRUE(logged("farm plot 1: no plant object 54"));
     EXPECT_TRUE(logged("farm plot 3: no plant object 5"));

@@ -147,7 +147,9 @@ TEST_F(Dispatch, EveryObjectOpensItsRowWithTheSleepGate) {
                     break;
                 }
             }
-            if (row.opens != Opens::PhoneShop) EXPECT_FALSE(PlayExpressionSound);
+            if (row.opens != Opens::PhoneShop) {
+                EXPECT_FALSE(PlayExpressionSound);
+            }
         }
     }
 }
@@ -174,9 +176,11 @@ TEST_F(Dispatch, AHeldCatIsDroppedBeforeTheBuildingOpens) {
     buildMap();
     map->dispatchObject(41);
     step(10);
-    map->catHeld = true;  // picked up during the 0.7 s
-    dispatch(41);
-    EXPECT_FALSE(map->catHeld);
+    holdCat();  // picked up during the 0.7 s
+    step(31);
+    EXPECT_TRUE(catIsHeld());
+    step(1);
+    EXPECT_FALSE(catIsHeld());
     step(1);
     EXPECT_EQ(runningType(), "StickMan");
 }
