@@ -7,11 +7,13 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/labels/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/textures/TextureCache.h"
 
 using namespace eng;
 
@@ -110,6 +112,12 @@ bool CompareRunningAnimation(SkeletonAnimation* skeleton, const std::string& nam
 
 float GetAnimationDuration(SkeletonAnimation* skeleton, const std::string& name) {
     return getAnimationDuration(skeleton, name);
+}
+
+void releaseCachedData() {
+    Director* director = Director::getInstance();
+    director->getTextureCache()->removeUnusedTextures();
+    director->purgeCachedData();
 }
 
 b2Body* AddBox(b2World* world, Node* parent, const std::string& file, const Vec2& position) {

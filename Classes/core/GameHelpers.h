@@ -54,6 +54,10 @@ bool CompareRunningAnimation(eng::SkeletonAnimation* skeleton, const std::string
 // Seconds of the first animation of that name in the skeleton's data; 0 if none.
 float GetAnimationDuration(eng::SkeletonAnimation* skeleton, const std::string& name);
 
+// Before a screen change: drops the textures nothing uses any more and the
+// engine's cached data.
+void releaseCachedData();
+
 // Dynamic bullet body with one box the size of the picture; the sprite
 // (parent's child at z 10, not placed) is the body's user data.
 b2Body* AddBox(b2World* world, eng::Node* parent, const std::string& file, const eng::Vec2& position);

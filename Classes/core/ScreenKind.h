@@ -13,6 +13,11 @@ enum class ScreenKind : int32_t {
     // Pushed over a room or the map.
     MiniGameLavelScreen = 100,
     SoundSetting = 101,
+    // Layers added over a screen (Screens::createLayer).
+    MobileShop = 200,
+    OutOfCoinPopUp = 201,
+    HospitalRecepScreen = 202,
+    KeepSleepScreen = 203,
 };
 
 // The WhichLavel value of a screen that holds the status panel.

@@ -27,6 +27,11 @@ public:
     // for a number that has no game.
     static eng::Scene* createMiniGameScene(int game);
 
+    // A new, initialised layer of a popup kind (the phone shop, the
+    // out-of-coins popup, the hospital reception, the skip-sleep popup), not
+    // yet added to a parent; null, with a log line, when it cannot be built.
+    static eng::Layer* createLayer(ScreenKind kind);
+
     // A new shop frame (MainShopScreen) with its opened-page field preset to
     // `cameFrom` (−1: record nothing) and `page` opened, not yet added to a
     // parent; null when its initialisation fails.

@@ -46,12 +46,6 @@ std::string coinText() { return std::to_string(NativeInterface::GetCoins()); }
 
 void stopFountain() { AudioEngine::getInstance().stopEffect(static_cast<unsigned>(FountainSound)); }
 
-void releaseCachedData() {
-    Director* director = Director::getInstance();
-    director->getTextureCache()->removeUnusedTextures();
-    director->purgeCachedData();
-}
-
 // A template broken-down time: the present UTC calendar with the
 // daylight-saving flag off, so every conversion reads local standard time.
 std::tm utcTemplate() {

@@ -35,4 +35,9 @@ std::string isPupilPurchased(int item) { return format("IsPupilPurchased%d", ite
 std::string isTopPurchased(int item) { return format("IsTopPurchased%d", item); }
 std::string isHospitalView(int ailment) { return format("isHospitalView%d", ailment); }
 
+std::string isSeedsInFarmNo(int plot) { return format("isSeedsInFarmNo%d", plot); }
+std::string whichFriutInFarm(int plot) { return format("whichFriutInFarm%d", plot); }
+std::string timeOfFarm(int plot) { return format("TimeOfFarm%d", plot); }
+std::string isFarmGrow(int plot) { return format("isFarmGrow%d", plot); }
+
 }  // namespace StoreKeys

@@ -56,4 +56,10 @@ std::string isTopPurchased(int item);    // "IsTopPurchased%d"
 // A pending hospital visit, by ailment 1..4.
 std::string isHospitalView(int ailment);  // "isHospitalView%d"
 
+// --- the farm, by plot 1..7 (the map and the farm popup) ---
+std::string isSeedsInFarmNo(int plot);   // "isSeedsInFarmNo%d": sown (growing or ripe)
+std::string whichFriutInFarm(int plot);  // "whichFriutInFarm%d": the seed kind last sown
+std::string timeOfFarm(int plot);        // "TimeOfFarm%d": wall-clock second it ripens, 0.0 once ripe
+std::string isFarmGrow(int plot);        // "isFarmGrow%d": ripe
+
 }  // namespace StoreKeys

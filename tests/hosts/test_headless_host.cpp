@@ -55,6 +55,7 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
         {"frames 1\njump 3\nget X\n", "", "jump"},
         {"frames x\n", "", "frames"},
         {"tap 10\n", "", "tap"},
+        {"cancel 10 20 30\n", "", "cancel"},
         {"", "--bogus", "--bogus"},
         {"", "--size 10by20", "--size"},
     };
@@ -63,6 +64,18 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
         EXPECT_EQ(r.status, 2) << c.named;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("X="), std::string::npos) << "commands after the error must not run";
+    }
+}
+
+TEST_F(HeadlessHostTest, CancelEndsATouchWithoutItsTap) {
+    // The status panel's settings button on the town map: a press that ends
+    // is a tap and opens the sound settings, a cancelled one opens nothing.
+    struct Case { const char* end; bool opens; };
+    for (const Case& c : {Case{"up", true}, Case{"cancel", false}}) {
+        HostRun r = run(std::string("frames 2\ndown 830 726\nframes 1\n") + c.end + " 830 726\nframes 2\ntree\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("SoundSetting") != std::string::npos, c.opens) << c.end;
+        EXPECT_EQ(r.out.find("LavelScreen") == std::string::npos, c.opens) << c.end;
     }
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Mini-game 19, memory cards. A stand-in until the game is built: its scene
+// holds an empty layer that the back key pops.
+#include "core/BackKeyLayer.h"
+
+namespace eng { class Scene; }
+
+class CardMatch : public BackKeyLayer {
+public:
+    static eng::Scene* createScene();
+    CREATE_FUNC(CardMatch);
+};

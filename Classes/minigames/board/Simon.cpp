@@ -1,0 +1,5 @@
+#include "minigames/board/Simon.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* Simon::createScene() { return makeScene<Simon>(); }

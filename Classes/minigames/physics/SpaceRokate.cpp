@@ -1,0 +1,5 @@
+#include "minigames/physics/SpaceRokate.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* SpaceRokate::createScene() { return makeScene<SpaceRokate>(); }

@@ -1,0 +1,5 @@
+#include "minigames/reflex/SumonScene.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* SumonScene::createScene() { return makeScene<SumonScene>(); }

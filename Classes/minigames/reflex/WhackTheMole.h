@@ -1,0 +1,12 @@
+#pragma once
+// Mini-game 28, whack-a-cat. A stand-in until the game is built: its scene
+// holds an empty layer that the back key pops.
+#include "core/BackKeyLayer.h"
+
+namespace eng { class Scene; }
+
+class WhackTheMole : public BackKeyLayer {
+public:
+    static eng::Scene* createScene();
+    CREATE_FUNC(WhackTheMole);
+};

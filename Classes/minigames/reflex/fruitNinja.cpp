@@ -1,0 +1,5 @@
+#include "minigames/reflex/fruitNinja.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* fruitNinja::createScene() { return makeScene<fruitNinja>(); }

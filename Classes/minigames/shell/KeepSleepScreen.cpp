@@ -1,0 +1,8 @@
+#include "minigames/shell/KeepSleepScreen.h"
+
+#include "core/GameGlobals.h"
+
+void KeepSleepScreen::onBackKey() {
+    WhichGameMiniGame = 0;
+    BackKeyLayer::onBackKey();
+}

@@ -1,0 +1,5 @@
+#include "minigames/tapping/PopTheBallon.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* PopTheBallon::createScene() { return makeScene<PopTheBallon>(); }

@@ -1,0 +1,12 @@
+#pragma once
+// Mini-game 22, balloon popping. A stand-in until the game is built: its scene
+// holds an empty layer that the back key pops.
+#include "core/BackKeyLayer.h"
+
+namespace eng { class Scene; }
+
+class PopTheBallon : public BackKeyLayer {
+public:
+    static eng::Scene* createScene();
+    CREATE_FUNC(PopTheBallon);
+};

@@ -1,0 +1,5 @@
+#include "minigames/tapping/SingleDoubleTap.h"
+
+#include "core/MakeScene.h"
+
+eng::Scene* SingleDoubleTap::createScene() { return makeScene<SingleDoubleTap>(); }
