@@ -607,7 +607,7 @@ void LavelScreen::onTouchEnded(Touch* touch, Event*) {
     if (touchPoint.distance(touchStart) >= kTapDistance) return;
     const Vec2 onWorld = worldLayer->convertToNodeSpace(touch->getLocation());
     if (tapTree(onWorld) || tapObject(onWorld)) return;
-    log("point=%ld,%ld", std::lround(touchPoint.x), std::lround(touchPoint.y));
+    log("map point=%ld,%ld", std::lround(touchPoint.x), std::lround(touchPoint.y));
 }
 
 void LavelScreen::onTouchCancelled(Touch* touch, Event*) {
