@@ -107,7 +107,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         if (!parseWholeNumber(rest, n) || n < 0) return fail("frames needs a count: " + rest);
         return frames(n);
     }
-    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
+    if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel" || cmd == "tap") {
         std::istringstream args(rest);
         std::string xs, ys, extra;
         args >> xs >> ys >> extra;
@@ -117,6 +117,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         if (cmd == "down") _session.queueTouch(Kind::TouchBegan, x, y);
         else if (cmd == "move") _session.queueTouch(Kind::TouchMoved, x, y);
         else if (cmd == "up") _session.queueTouch(Kind::TouchEnded, x, y);
+        else if (cmd == "cancel") _session.queueTouch(Kind::TouchCancelled, x, y);
         else {
             _session.queueTouch(Kind::TouchBegan, x, y);
             if (!frames(1)) return false;
