@@ -45,7 +45,6 @@ namespace {
 // Both world layers turn about one centre, 1727 points below the screen.
 const Size kWorldSize(4000, 4000);
 const Vec2 kWorldCentre(512, -1727);
-const Vec2 kWorldMiddle(2000, 2000);  // the centre in the layers' own space
 const Vec2 kScreenCentre(512, 384);
 const Vec2 kRimAnchor(0.5f, 0);       // rim items stand on their bottom centre
 const Vec2 kSunPlace(512, 600);
