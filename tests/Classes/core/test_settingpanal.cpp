@@ -75,10 +75,6 @@ protected:
             return t.find(line) != std::string::npos;
         }));
     }
-    bool anyMusic() {
-        auto s = sounds();
-        return std::any_of(s.begin(), s.end(), [](const std::string& t) { return t.rfind("music", 0) == 0; });
-    }
     bool called(const std::string& fragment) {
         auto c = calls();
         return std::any_of(c.begin(), c.end(), [&](const std::string& t) { return t.find(fragment) != std::string::npos; });
