@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
 #include "engine/core/Application.h"
@@ -91,6 +92,9 @@ void HostSession::shutdown() {
     if (_shutDown) return;
     _shutDown = true;
     eng::UserDefault::getInstance().flush();
+    // What the screens made and nobody kept goes now, also in a run that
+    // ended before its first frame.
+    eng::AutoreleasePool::getInstance().drain();
 }
 
 void HostSession::queueTouch(eng::HostInput::Kind kind, float x, float y, int id) {

@@ -104,6 +104,12 @@ ParticleSystemQuad* AddParticle(Node* parent, const std::string& plistFile, cons
     return particles;
 }
 
+bool hitsBoundingBox(const Node* node, const Vec2& point) {
+    if (!node) return false;
+    const Rect box = node->getBoundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+}
+
 bool CompareRunningAnimation(SkeletonAnimation* skeleton, const std::string& name) {
     if (!skeleton) return false;
     TrackEntry* entry = skeleton->getCurrent(0);

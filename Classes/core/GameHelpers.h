@@ -49,6 +49,11 @@ void TapEffect(eng::Node* node);
 eng::ParticleSystemQuad* AddParticle(eng::Node* parent, const std::string& plistFile, const eng::Vec2& position,
                                      bool stopNow, bool autoRemove, int z);
 
+// The game's hit test: the point lies in the node's bounding box (in the
+// parent's space). A box without area, as a node at scale 0 has, is never
+// hit, so hidden-by-scale bubbles and buttons cannot be tapped unseen.
+bool hitsBoundingBox(const eng::Node* node, const eng::Vec2& point);
+
 // Whether track 0 plays exactly this animation now (queued ones do not count).
 bool CompareRunningAnimation(eng::SkeletonAnimation* skeleton, const std::string& name);
 // Seconds of the first animation of that name in the skeleton's data; 0 if none.

@@ -95,6 +95,7 @@ void queue(HostInput::Kind kind, float x, float y, int id) {
 void EngineFixture::touchDown(float x, float y, int id) { queue(HostInput::Kind::TouchBegan, x, y, id); }
 void EngineFixture::touchMove(float x, float y, int id) { queue(HostInput::Kind::TouchMoved, x, y, id); }
 void EngineFixture::touchUp(float x, float y, int id) { queue(HostInput::Kind::TouchEnded, x, y, id); }
+void EngineFixture::touchCancel(float x, float y, int id) { queue(HostInput::Kind::TouchCancelled, x, y, id); }
 
 void EngineFixture::tap(float x, float y, int id) {
     touchDown(x, y, id);

@@ -28,6 +28,8 @@ protected:
     void touchDown(float x, float y, int id = 0);
     void touchMove(float x, float y, int id = 0);
     void touchUp(float x, float y, int id = 0);
+    // The system takes the touch away (an incoming call, a gesture).
+    void touchCancel(float x, float y, int id = 0);
     // down, one frame, up, one frame.
     void tap(float x, float y, int id = 0);
     // down at a, moves in `steps` frames to b, up.

@@ -43,7 +43,7 @@ TEST_F(HostPlay, FirstLaunchShowsTheTownMapPanelWithTheFirstRunValues) {
     HostRun r = run(
         "frames 2\ntree\ncalls\n"
         "get TotaleCoins\nget progressStatusOfLavel1\nget progressStatusOfLavel4\nget isInBackground\n"
-        "tap 830 726\nframes 2\ntree\n");
+        "tap 783 726\nframes 2\ntree\n");  // the settings button on the inset map
     ASSERT_EQ(r.status, 0);
     const std::string& out = r.out;
     EXPECT_TRUE(has(out, "LavelScreen name=\"lavelScreen\""));

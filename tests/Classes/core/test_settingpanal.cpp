@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CaseName.h"
 #include "GameFixture.h"
@@ -52,10 +53,6 @@ protected:
         return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const std::string& t) {
             return t.find(line) != std::string::npos;
         }));
-    }
-    bool anyMusic() {
-        auto s = sounds();
-        return std::any_of(s.begin(), s.end(), [](const std::string& t) { return t.rfind("music", 0) == 0; });
     }
     bool called(const std::string& fragment) {
         auto c = calls();
@@ -130,20 +127,31 @@ class NeedButton : public Panel, public testing::WithParamInterface<NeedButtonCa
 TEST_P(NeedButton, ReplacesTheSceneWithItsRoom) {
     const NeedButtonCase& c = GetParam();
     CountTv = c.countTv;
-    FountainSound = 7;
     runScene(LavelScreen::createScene());
     InLevelScreen = true;
-    press(c.tag);
+    FountainSound = 7;
+    // The button's own sounds, before the map's next frame (whose idle step
+    // stops the off-screen fountain loop as well).
+    const size_t before = sounds().size();
+    SettingPanal* p = panel();
+    p->buttonAction(p->buttons[c.tag]);
+    const std::vector<std::string> all = sounds();
+    const std::vector<std::string> pressed(all.begin() + long(before), all.end());
+    auto count = [&](const std::string& line) {
+        return std::count_if(pressed.begin(), pressed.end(),
+                             [&](const std::string& t) { return t.find(line) != std::string::npos; });
+    };
+    step(1);  // scene requests apply at the next frame start
     Node* scene = Director::getInstance()->getRunningScene();
     EXPECT_TRUE(c.showsRoom(scene));
     EXPECT_EQ(findFirst<LavelScreen>(scene), nullptr);
     EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
     EXPECT_EQ(WhichLavel, c.tag);
     EXPECT_FALSE(InLevelScreen);
-    EXPECT_EQ(countSound("effect stop 7"), 1);
-    EXPECT_EQ(countSound("btn.mp3"), 1);
-    EXPECT_EQ(countSound("music play bathroom_bg.mp3 loop=1"), c.bathroomMusic ? 1 : 0);
-    EXPECT_EQ(anyMusic(), c.bathroomMusic);
+    EXPECT_EQ(count("effect stop 7"), 1);
+    EXPECT_EQ(count("btn.mp3"), 1);
+    EXPECT_EQ(count("music play bathroom_bg.mp3 loop=1"), c.bathroomMusic ? 1 : 0);
+    EXPECT_EQ(count("music") > 0, c.bathroomMusic);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,13 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Panel, MapButtonReplacesTheSceneWithoutTouchingTheMusic) {
     runScene(KitchenRoom::createScene());
     FountainSound = 7;
-    press(6);
+    tapOn(panel()->buttons[6]);
+    // Pressed and the map built; it runs from the next frame on.
     EXPECT_EQ(countSound("effect stop 7"), 1);
+    step(1);
     EXPECT_NE(findFirst<LavelScreen>(), nullptr);
     EXPECT_EQ(findFirst<KitchenRoom>(), nullptr);
     EXPECT_EQ(WhichLavel, 6);
     EXPECT_TRUE(InLevelScreen);
-    EXPECT_FALSE(anyMusic());
+    // The only music is the map's own start, by day with the TV off.
+    std::vector<std::string> music;
+    for (const std::string& t : sounds())
+        if (t.rfind("music", 0) == 0) music.push_back(t);
+    EXPECT_EQ(music, (std::vector<std::string>{"music stop", "music play morning_bg.mp3 loop=1",
+                                               "music play morning_birds.mp3 loop=1"}));
 }
 
 TEST_F(Panel, GameButtonPushesTheMenuAndItsHomePopsBack) {

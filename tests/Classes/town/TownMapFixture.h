@@ -1,123 +1,126 @@
 #pragma once
-// The town map over a stand-in world: a 4000 × 4000 world layer placed as
-// the map's scene places it, holding objects 1..63 as empty sprites, the farm's plants
-// with their first pictures at their places on the rim. The farm is then
-// restored as the map's build does. Pictures take their sizes from the
-// game's own table, so hit tests meet the layout the player sees.
-#include <cstdio>
+// A town map on a fresh engine: the small bird skeleton of the fixtures, a
+// cat that has a box (the fixture cat), no inset scaling unless a test asks,
+// and a map whose dispatch is recorded instead of opening anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
-#include "GameFixture.h"
+#include "EngineFixture.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/nodes/Sprite.h"
 
-#include "core/GameConstants.h"
 #include "core/GameGlobals.h"
-#include "town/FarmShop.h"
+#include "home/CatActor.h"
 #include "town/LavelScreen.h"
 
-namespace testing_support {
+namespace town_testing {
 
-class TownMapFixture : public GameFixture {
+// The map with its dispatch observed: each call records the object.
+class ObservedMap : public LavelScreen {
+public:
+    CREATE_FUNC(ObservedMap);
+    void dispatchObject(int object) override { dispatched.push_back(object); }
+    std::vector<int> dispatched;
+};
+
+class TownMapTest : public testing_support::EngineFixture {
 protected:
-    static constexpr int64_t kNow = 1767225600;  // the fixture's clock: 2026-01-01 00:00:00 UTC
-
     void SetUp() override {
-        GameFixture::SetUp();
-        eng::FileUtils::getInstance().addSearchPath(std::string(ZB_FIXTURES) + "/../../assets");
-        eng::PictureSizes::getInstance().reset();
+        EngineFixture::SetUp();
+        resetGameGlobals();
+        eng::FileUtils::getInstance().addSearchPath(fixture("town"));
+        LavelScreen::birdCache().clear();
+        // A content cat: no need hint from the needs.
+        setNeeds(50, 50, 50, 50);
+        const std::string json = fixture("skeleton/cat.json"), atlas = fixture("skeleton/cat.atlas");
+        CatActor::setSkeletonLoader([json, atlas](const std::string&, const std::string&) {
+            return eng::SkeletonDataHolder::createWithFiles(json, atlas);
+        });
     }
 
-    // Keys as the store spells them, built here so a misspelt builder in the
-    // game shows.
-    static std::string key(const char* pattern, int n) {
-        char text[64];
-        std::snprintf(text, sizeof text, pattern, n);
-        return text;
-    }
-    static eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
-
-    // A plot as the store may hold it.
-    static void storePlot(int plot, bool seeded, int kind, bool ripe, double ripeAt) {
-        store().setBoolForKey(key("isSeedsInFarmNo%d", plot), seeded);
-        store().setIntegerForKey(key("whichFriutInFarm%d", plot), kind);
-        store().setBoolForKey(key("isFarmGrow%d", plot), ripe);
-        store().setDoubleForKey(key("TimeOfFarm%d", plot), ripeAt);
-        store().flush();
-    }
-    static void setCoins(int coins) {
-        store().setIntegerForKey("TotaleCoins", coins);
-        store().flush();
-    }
-    static void setSleep(int sleep) {
-        store().setIntegerForKey("progressStatusOfLavel4", sleep);
-        store().flush();
+    void TearDown() override {
+        CatActor::setSkeletonLoader(nullptr);
+        CatActor::setReceptionFactory(nullptr);
+        EngineFixture::TearDown();
+        LavelScreen::birdCache().clear();
     }
 
-    // Runs the map, adds the world and restores the farm.
-    LavelScreen* buildMap(bool restore = true) {
-        runScene(LavelScreen::createScene());
-        map = findFirst<LavelScreen>();
-        map->setScaleX(0.85f);  // as on the device
-        world = eng::Layer::create();
-        world->setContentSize(eng::Size(4000, 4000));
-        world->setIgnoreAnchorPointForPosition(false);
-        world->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        world->setPosition(eng::Vec2(512, -1727));
-        map->addChild(world, 5);
-        map->worldLayer = world;
-        for (int k = 1; k <= LavelScreen::kObjectCount; ++k) {
-            const Plant* plant = plantOf(k);
-            auto* s = plant ? eng::Sprite::create(plant->picture) : eng::Sprite::create();
-            s->setAnchorPoint(eng::Vec2(0.5f, 0));
-            if (plant) {
-                s->setRotation(plant->rotation);
-                s->setPosition(plant->position);
-            }
-            world->addChild(s);
-            map->objects[k] = s;
-        }
-        if (restore) map->restoreFarm();
+    // Builds and runs the map; its first frame has run.
+    ObservedMap* openMap() {
+        eng::Scene* scene = eng::Scene::create();
+        map = ObservedMap::create();
+        scene->addChild(map);
+        runScene(scene);
         return map;
     }
 
-    eng::Sprite* object(int k) const { return map->objects[k]; }
-    // An object the map failed to build.
-    void loseObject(int k) { map->objects[k] = nullptr; }
-    // The player holds the map's cat / the cat is held.
-    void holdCat() { map->catHeld = true; }
-    bool catIsHeld() const { return map->catHeld; }
-    FarmShop* farmShop() const { return dynamic_cast<FarmShop*>(map->getChildByTag(kPopupTag)); }
-
-    // A tap on an object as the map's touches hand it over, then the 0.7 s
-    // (42 frames) to its dispatch.
-    void dispatch(int object) {
-        map->dispatchObject(object);
-        step(42);
+    void setNeeds(int health, int food, int happiness, int sleep) {
+        const int v[] = {health, food, happiness, sleep};
+        auto& store = eng::UserDefault::getInstance();
+        for (int n = 1; n <= 4; ++n) store.setIntegerForKey("progressStatusOfLavel" + std::to_string(n), v[n - 1]);
+        store.flush();
     }
 
-    LavelScreen* map = nullptr;
-    eng::Layer* world = nullptr;
-
-private:
-    struct Plant {
-        int object;
-        const char* picture;
-        float rotation;
-        eng::Vec2 position;
-    };
-    static const Plant* plantOf(int k) {
-        static const Plant plants[] = {
-            {5, "orange_plant_1.png", -115, {114.68f, 1572.08f}},  {36, "pumkin_1.png", -80, {70.341f, 2334.4f}},
-            {43, "tomato_plant_1.png", -102, {55.76f, 1638.76f}},  {52, "tomato_plant_1.png", -95, {73.76f, 1733.76f}},
-            {53, "orange_plant_1.png", -80, {41.404f, 2233.54f}},  {54, "pumkin_1.png", -80, {84.341f, 2420.4f}},
-            {55, "pumkin_1.png", -80, {99.341f, 2494.4f}},         {56, "tomato_plant_1.png", -75, {111.507f, 2554.76f}},
-            {61, "cauliflower_1.png", -95, {56.307f, 1985.96f}},   {62, "cauliflower_1.png", -95, {56.307f, 1905.199f}},
-            {63, "cauliflower_1.png", -95, {56.307f, 1825.699f}},
-        };
-        for (const Plant& p : plants)
-            if (p.object == k) return &p;
-        return nullptr;
+    // A point of the world layer, on the screen.
+    eng::Vec2 onScreen(const eng::Vec2& onWorld) const { return map->worldLayer->convertToWorldSpace(onWorld); }
+    // The middle of a node's box, on the screen.
+    eng::Vec2 middleOf(const eng::Node* node) const {
+        const eng::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
     }
+
+    // Turns the world so the item stands at the top of the disc, and parks
+    // every other object and tree far away, so a tap meets only it.
+    void isolate(std::initializer_list<int> keep) {
+        for (int k = 1; k <= LavelScreen::kObjects; ++k)
+            if (std::find(keep.begin(), keep.end(), k) == keep.end()) map->objects[k]->setPosition(1e6f, 1e6f);
+        for (eng::Sprite* tree : trees()) tree->setPosition(1e6f, 1e6f);
+        bringToTop(map->objects[*keep.begin()]);
+    }
+    void bringToTop(const eng::Node* item) {
+        const eng::Vec2 d = item->getPosition() - eng::Vec2(2000, 2000);
+        const float bearing = std::atan2(d.x, d.y) * 180.0f / float(M_PI);
+        map->worldLayer->setRotation(-bearing);
+    }
+    std::vector<eng::Sprite*> trees() const {
+        std::vector<eng::Sprite*> all;
+        for (int i = 1; i <= LavelScreen::kBigTrees2; ++i) all.push_back(map->treeBig2[i]);
+        for (int i = 1; i <= LavelScreen::kSmallTrees2; ++i) all.push_back(map->treeSmall2[i]);
+        for (int i = 1; i <= LavelScreen::kSmallTrees1; ++i) all.push_back(map->treeSmall1[i]);
+        for (int i = 1; i <= LavelScreen::kBigTrees1; ++i) all.push_back(map->treeBig1[i]);
+        return all;
+    }
+
+    void tapAt(const eng::Vec2& p) { tap(p.x, p.y); }
+
+    // Sound calls containing the fragment, since SetUp.
+    int count(const std::string& fragment) const {
+        const auto s = sounds();
+        return int(std::count_if(s.begin(), s.end(),
+                                 [&](const std::string& t) { return t.find(fragment) != std::string::npos; }));
+    }
+    std::vector<std::string> music() const {
+        std::vector<std::string> out;
+        for (const std::string& t : sounds())
+            if (t.rfind("music", 0) == 0) out.push_back(t);
+        return out;
+    }
+
+    // Both world layers' rotation must agree; returns the main one.
+    float worldTurn() const {
+        EXPECT_FLOAT_EQ(map->worldLayer->getRotation(), map->backLayer->getRotation());
+        return map->worldLayer->getRotation();
+    }
+
+    ObservedMap* map = nullptr;
 };
 
-}  // namespace testing_support
+}  // namespace town_testing

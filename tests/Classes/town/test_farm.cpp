@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "TownMapFixture.h"
+#include "FarmFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class Farm : public testing_support::TownMapFixture {
+class Farm : public testing_support::FarmFixture {
 protected:
     // The map objects that show plot p.
     static std::vector<int> plantsOf(int plot) {

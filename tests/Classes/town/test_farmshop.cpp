@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TownMapFixture.h"
+#include "FarmFixture.h"
 #include "engine/labels/Label.h"
 #include "engine/ui/Menu.h"
 
@@ -17,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-class FarmPopup : public testing_support::TownMapFixture {
+class FarmPopup : public testing_support::FarmFixture {
 protected:
     // A tap on the screen point where the node's centre shows.
     void tapOn(Node* node) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TownMapFixture.h"
+#include "FarmFixture.h"
 #include "engine/ui/Menu.h"
 
 #include "shop/MainShopScreen.h"
@@ -53,12 +53,12 @@ std::vector<Row> allRows() {
     return rows;
 }
 
-class Dispatch : public testing_support::TownMapFixture {
+class Dispatch : public testing_support::FarmFixture {
 protected:
     static constexpr unsigned kFountainLoop = 77;
 
     void SetUp() override {
-        TownMapFixture::SetUp();
+        FarmFixture::SetUp();
         FountainSound = kFountainLoop;
         SCORE = 9;
         CoinCount = 9;
