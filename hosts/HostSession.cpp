@@ -35,15 +35,10 @@ bool HostSession::start() {
     eng::UserDefault::getInstance().openAt(_options.dataDir);
 
     auto& clock = eng::WallClock::getInstance();
-    if (_options.clockGiven) {
-        std::time_t t = 0;
-        if (!eng::WallClock::parseLocalTime(_options.clock, t)) {
-            eng::log("bad --clock value: %s", _options.clock.c_str());
-            return false;
-        }
-        clock.setFixed(t);
-    } else {
-        clock.setFixed(std::time(nullptr));
+    // The options parser has checked --clock against the clock's range.
+    if (!clock.setFixed(_options.clockGiven ? _options.clockTime : std::time(nullptr))) {
+        eng::log("the wall clock cannot start at this time");
+        return false;
     }
     if (_options.seedGiven) eng::RandomSource::getInstance().seed(_options.seed);
 
