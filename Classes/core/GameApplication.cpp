@@ -1,5 +1,6 @@
 #include "core/GameApplication.h"
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "core/GameGlobals.h"
 #include "core/GameSettings.h"
 #include "core/NativeInterface.h"
+#include "core/StoredNumbers.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -100,12 +102,13 @@ void GameApplication::markFirstRunDone() {
 void GameApplication::loadInventories() {
     auto& store = UserDefault::getInstance();
     // Column 0 of a potion is its all-needs amount; it has to survive too.
+    // A count below zero can only come from a damaged store.
     for (int t = 1; t <= kBottleTypes; ++t) {
-        bottleCounter[t] = store.getIntegerForKey(fmt("bottleCounter%d", t));
+        bottleCounter[t] = readStoredInt(fmt("bottleCounter%d", t), 0, 0, INT_MAX, 0);
         for (int k = 0; k <= 4; ++k) bottleValue[t][k] = store.getIntegerForKey(fmt("bottleValue_%d_%d", t, k));
     }
     for (int i = 1; i <= kFoodItems; ++i) {
-        foodCounter[i] = store.getIntegerForKey(fmt("foodCounter%d", i));
+        foodCounter[i] = readStoredInt(fmt("foodCounter%d", i), 0, 0, INT_MAX, 0);
         for (int k = 1; k <= 4; ++k) foodValue[i][k] = store.getIntegerForKey(fmt("foodValue%d_%d", i, k));
     }
 }
@@ -161,13 +164,15 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     loadInventories();
 
-    CountTv = store.getIntegerForKey("CountTv", 0);
-    TopNo = store.getIntegerForKey("CatTop", 0);
-    WhichCat = store.getIntegerForKey("WhichCat", 1);
-    PupilsNo = store.getIntegerForKey("CatPupil", 1);
+    // Channels, skins, dresses, eyes, phones and ringtones pick pictures and
+    // files by number: a value outside its list falls back to the first.
+    CountTv = readStoredInt("CountTv", 0, 0, 10, 0);
+    TopNo = readStoredInt("CatTop", 0, 0, 30, 0);
+    WhichCat = readStoredInt("WhichCat", 1, 1, 11, 1);
+    PupilsNo = readStoredInt("CatPupil", 1, 1, 10, 1);
     // The phone shop works on these; the cat itself reads the keys.
-    WhichMobile = store.getIntegerForKey("Mobile", 0);
-    WhichMusic = store.getIntegerForKey("Music", 0);
+    WhichMobile = readStoredInt("Mobile", 0, 0, 5, 1);
+    WhichMusic = readStoredInt("Music", 0, 0, 5, 1);
 
     // Every device gets the wide-screen layout.
     isIphone = true;

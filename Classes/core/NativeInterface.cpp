@@ -33,7 +33,13 @@ void writeInt(const std::string& key, int value) {
     store.flush();
 }
 
-void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
+// A balance stays within what the store's int can hold, whatever the stored
+// value and the amount.
+void addTo(const std::string& key, int64_t delta) {
+    const int64_t v = std::clamp<int64_t>(readInt(key) + delta, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max());
+    writeInt(key, static_cast<int>(v));
+}
 
 // Lower bound first, so a stored value outside the range comes back on the next change.
 // Wide, so no amount can wrap around before the clamp.
@@ -48,7 +54,7 @@ void changeNeed(int need, int64_t delta) {
 
 int NativeInterface::GetCoins() { return readInt(kCoinsKey); }
 void NativeInterface::AddCoins(int n) { addTo(kCoinsKey, n); }
-void NativeInterface::DeductCoins(int n) { addTo(kCoinsKey, -n); }
+void NativeInterface::DeductCoins(int n) { addTo(kCoinsKey, -static_cast<int64_t>(n)); }
 
 int NativeInterface::GetProgress(int need) { return readInt(needKey(need)); }
 void NativeInterface::IncreaseProgress(int need, int amount) { changeNeed(need, amount); }
@@ -59,10 +65,10 @@ void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreKey(
 
 int NativeInterface::GetLife() { return readInt(kLifeKey); }
 void NativeInterface::AddLife(int n) { addTo(kLifeKey, n); }
-void NativeInterface::DeductLife(int n) { addTo(kLifeKey, -n); }
+void NativeInterface::DeductLife(int n) { addTo(kLifeKey, -static_cast<int64_t>(n)); }
 int NativeInterface::GetCoin() { return readInt(kCoinKey); }
 void NativeInterface::AddCoin(int n) { addTo(kCoinKey, n); }
-void NativeInterface::DeductCoin(int n) { addTo(kCoinKey, -n); }
+void NativeInterface::DeductCoin(int n) { addTo(kCoinKey, -static_cast<int64_t>(n)); }
 
 // --- host activity ---
 

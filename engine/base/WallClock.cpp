@@ -76,9 +76,13 @@ std::tm WallClock::gmtime(int64_t t) const {
     return out;
 }
 
-int64_t WallClock::mktime(std::tm local) const {
+int64_t WallClock::mktime(std::tm local, bool* ok) const {
     tzset();
-    return static_cast<int64_t>(std::mktime(&local));
+    // mktime sets the weekday only when it succeeds; -1 is also a real time.
+    local.tm_wday = -1;
+    const auto t = static_cast<int64_t>(std::mktime(&local));
+    if (ok) *ok = local.tm_wday >= 0;
+    return t;
 }
 
 bool WallClock::setFixed(std::time_t t) {

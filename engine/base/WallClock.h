@@ -30,7 +30,9 @@ public:
     std::tm gmtime(int64_t t) const;
     // Local broken-down time to seconds; tm_isdst is used as given
     // (0 = standard time, >0 = summer time, <0 = let the zone decide).
-    int64_t mktime(std::tm local) const;
+    // Fields out of their usual ranges are normalised, like the C library
+    // does; `ok` (when given) tells whether it could place them at all.
+    int64_t mktime(std::tm local, bool* ok = nullptr) const;
 
     // Stops the clock at t; it then moves only by advance(). False (clock
     // untouched) outside the range.
