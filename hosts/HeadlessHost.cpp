@@ -201,12 +201,12 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         return true;
     }
     if (cmd == "calls") {
-        for (const auto& c : platform::PlatformRecorder::getInstance().calls()) _out << c << "\n";
+        platform::PlatformRecorder::getInstance().history().print(_out, "calls");
         _out.flush();
         return true;
     }
     if (cmd == "sounds") {
-        for (const auto& c : eng::AudioEngine::getInstance().getCalls()) _out << c << "\n";
+        eng::AudioEngine::getInstance().getCallHistory().print(_out, "sound calls");
         _out.flush();
         return true;
     }
