@@ -40,7 +40,11 @@ bool HostSession::start() {
         eng::log("the wall clock cannot start at this time");
         return false;
     }
-    if (_options.seedGiven) eng::RandomSource::getInstance().seed(_options.seed);
+    // Every run can be replayed: the seed it used is in the log.
+    const uint64_t seed = _options.seedGiven ? _options.seed : eng::RandomSource::freshSeed();
+    eng::RandomSource::getInstance().seed(seed);
+    eng::log("random seed %llu%s", static_cast<unsigned long long>(seed),
+             _options.seedGiven ? "" : " (replay this run with --seed)");
 
     eng::PhysicsWorld::installHooks();
     // Rasterised label texts are the glyph cache that a purge empties.

@@ -96,6 +96,22 @@ TEST_F(HeadlessHostTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
     EXPECT_EQ(r.out, "Big=2147483647\nSmall=-2147483648\nF=3.4e+38\n");
 }
 
+TEST_F(HeadlessHostTest, EveryRunLogsTheSeedThatReplaysIt) {
+    auto seedOf = [](const HostRun& r) {
+        const std::string tag = "random seed ";
+        size_t at = r.err.find(tag);
+        if (at == std::string::npos) return std::string("none");
+        at += tag.size();
+        return r.err.substr(at, r.err.find_first_not_of("0123456789", at) - at);
+    };
+    const std::string a = seedOf(run("quit\n")), b = seedOf(run("quit\n"));
+    EXPECT_NE(a, "none");
+    EXPECT_NE(a, b) << "two launches without --seed drew the same sequence";
+    HostRun replay = run("quit\n", "--seed " + a);
+    EXPECT_EQ(seedOf(replay), a);
+    EXPECT_EQ(replay.err.find("replay this run"), std::string::npos);
+}
+
 TEST_F(HeadlessHostTest, FramesOptionCapsTheRun) {
     HostRun r = run("frames 5\nget A\nframes 100\nget B\n", "--frames 10");
     EXPECT_EQ(r.status, 0);
