@@ -62,12 +62,15 @@ bool HostSession::start() {
         }
     }
 
-    _app = std::make_unique<GameApplication>();
+    // The native start: the application-initialisation hook makes the one
+    // application object of the process and keeps it in its holder.
+    _app = GameApplication::createInHolder();
     _app->initGLContextAttrs();
     if (!_app->applicationDidFinishLaunching()) {
         eng::log("the game did not start");
         return false;
     }
+    _launched = true;
     return true;
 }
 
@@ -78,16 +81,19 @@ void HostSession::runFrame(float dt, bool advanceClock) {
 }
 
 void HostSession::enterBackground() {
+    _inBackground = true;
     if (_app) _app->applicationDidEnterBackground();
 }
 
 void HostSession::enterForeground() {
+    _inBackground = false;
     if (_app) _app->applicationWillEnterForeground();
 }
 
 void HostSession::shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    if (_launched && !_inBackground) enterBackground();
     eng::UserDefault::getInstance().flush();
 }
 
