@@ -267,6 +267,8 @@ std::string readAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+const char* const kNoDrop = "could not drop privileges";
+
 // Runs `body` in a child process that file permissions apply to (as root
 // it becomes nobody first) and hands back what the body returned.
 std::string runWithoutPrivileges(const std::function<std::string()>& body) {
@@ -277,7 +279,7 @@ std::string runWithoutPrivileges(const std::function<std::string()>& body) {
         close(fds[0]);
         std::string out;
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            out = "could not drop privileges";
+            out = kNoDrop;
         else
             out = body();
         for (size_t done = 0; done < out.size();) {
@@ -367,6 +369,7 @@ TEST_P(UnwritableStore, KeepsTheFileReadsWhatItCanAndSaysWhatHappened) {
     fs::permissions(dir, c.folder);
 
     const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
     fs::permissions(dir, fs::perms::owner_all);
     if (c.stored) fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
 
@@ -410,6 +413,7 @@ TEST_F(UnwritableStoreTest, ReadOnlyFolderAfterACrashStillGivesTheValuesInTheLog
     const std::string bytes = readAll(file());
     fs::permissions(dir, P::owner_read | P::owner_exec | P::others_read | P::others_exec);
     const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_NE(out.find("coins=123\n"), std::string::npos) << out;
     EXPECT_NE(out.find("its 1 saved values are read"), std::string::npos) << out;
@@ -425,6 +429,7 @@ TEST_F(UnwritableStoreTest, DamagedStoreInAReadOnlyFolderIsLeftInPlace) {
     fs::permissions(file(), fs::perms::all);
     fs::permissions(dir, P::owner_read | P::owner_exec | P::others_read | P::others_exec);
     const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_NE(out.find("coins=-1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("is damaged"), std::string::npos) << out;
