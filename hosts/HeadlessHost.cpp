@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <thread>
 #include <cstdlib>
@@ -51,12 +53,8 @@ std::string unquote(std::string s) {
     return s;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return *end == '\0';
-}
+// A touch lands somewhere: a point, never an infinity.
+bool parseCoordinate(const std::string& s, float& out) { return parseRealNumber(s, out) && std::isfinite(out); }
 
 
 // Shortest text that reads back as the same double.
@@ -113,7 +111,7 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         std::string xs, ys, extra;
         args >> xs >> ys >> extra;
         float x, y;
-        if (!parseFloat(xs, x) || !parseFloat(ys, y) || !extra.empty())
+        if (!parseCoordinate(xs, x) || !parseCoordinate(ys, y) || !extra.empty())
             return fail(cmd + " needs X Y: " + rest);
         if (cmd == "down") _session.queueTouch(Kind::TouchBegan, x, y);
         else if (cmd == "move") _session.queueTouch(Kind::TouchMoved, x, y);
@@ -137,15 +135,16 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
     }
     if (cmd == "clock") {
         auto& clock = eng::WallClock::getInstance();
+        const char* range = "the clock holds the local times of the years 1900 to 9999";
         if (!rest.empty() && rest[0] == '+') {
-            float secs;
-            if (!parseFloat(rest.substr(1), secs)) return fail("clock needs +SECONDS or a date: " + rest);
-            clock.advance(secs);
+            double secs;
+            if (!parseRealNumber(rest.substr(1), secs)) return fail("clock needs +SECONDS or a date: " + rest);
+            if (!clock.advance(secs)) return fail("clock " + rest + " is refused: " + range);
             return true;
         }
         std::time_t t;
-        if (!eng::WallClock::parseLocalTime(unquote(rest), t)) return fail("clock needs +SECONDS or a date: " + rest);
-        clock.setFixed(t);
+        if (!eng::WallClock::parseLocalTime(unquote(rest), t) || !clock.setFixed(t))
+            return fail("clock needs +SECONDS or a date 'YYYY-MM-DD HH:MM:SS' (" + std::string(range) + "): " + rest);
         return true;
     }
     if (cmd == "set") {
@@ -159,7 +158,8 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         auto& ud = eng::UserDefault::getInstance();
         if (type == "int") {
             long long v;
-            if (!parseWholeNumber(trim(value), v)) return fail("set: not an int: " + value);
+            if (!parseWholeNumber(trim(value), v) || v < INT32_MIN || v > INT32_MAX)
+                return fail("set: not an int (-2147483648 to 2147483647): " + value);
             ud.setIntegerForKey(key, static_cast<int>(v));
         } else if (type == "bool") {
             std::string v = trim(value);
@@ -167,13 +167,11 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
             ud.setBoolForKey(key, v == "true" || v == "1");
         } else if (type == "float") {
             float v;
-            if (!parseFloat(trim(value), v)) return fail("set: not a float: " + value);
+            if (!parseRealNumber(trim(value), v)) return fail("set: not a float (or beyond its range): " + value);
             ud.setFloatForKey(key, v);
         } else if (type == "double") {
-            char* end = nullptr;
-            std::string v = trim(value);
-            double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0') return fail("set: not a double: " + value);
+            double d;
+            if (!parseRealNumber(trim(value), d)) return fail("set: not a double (or beyond its range): " + value);
             ud.setDoubleForKey(key, d);
         } else if (type == "string") {
             ud.setStringForKey(key, value);
@@ -205,12 +203,12 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
         return true;
     }
     if (cmd == "calls") {
-        for (const auto& c : platform::PlatformRecorder::getInstance().calls()) _out << c << "\n";
+        platform::PlatformRecorder::getInstance().history().print(_out, "calls");
         _out.flush();
         return true;
     }
     if (cmd == "sounds") {
-        for (const auto& c : eng::AudioEngine::getInstance().getCalls()) _out << c << "\n";
+        eng::AudioEngine::getInstance().getCallHistory().print(_out, "sound calls");
         _out.flush();
         return true;
     }

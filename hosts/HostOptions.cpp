@@ -1,15 +1,78 @@
 #include "hosts/HostOptions.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/WallClock.h"
+
 namespace host {
 
+namespace {
+
+bool plainNumberText(const std::string& s) {
+    // strto* would skip leading blanks; a value is the whole token or nothing.
+    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0]));
+}
+
+// True when the text itself names an infinity or a NaN (not an overflow).
+bool namesNonFinite(const std::string& s) {
+    std::string lower;
+    for (char c : s) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+}
+
+// "WxH" with both sides 1..kMaxWindowSide.
+bool parseSize(const std::string& v, int& w, int& h) {
+    size_t x = v.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!parseWholeNumber(v.substr(0, x), a) || !parseWholeNumber(v.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > kMaxWindowSide || b > kMaxWindowSide) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+}  // namespace
+
 bool parseWholeNumber(const std::string& s, long long& out) {
-    if (s.empty()) return false;
+    if (!plainNumberText(s)) return false;
     char* end = nullptr;
+    errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    if (*end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool parseUnsignedNumber(const std::string& s, unsigned long long& out) {
+    // strtoull would take "-1" for 2^64 - 1.
+    if (!plainNumberText(s) || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool parseRealNumber(const std::string& s, double& out) {
+    if (!plainNumberText(s)) return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || (!std::isfinite(v) && !namesNonFinite(s))) return false;
+    out = v;
+    return true;
+}
+
+bool parseRealNumber(const std::string& s, float& out) {
+    if (!plainNumberText(s)) return false;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (*end != '\0' || (!std::isfinite(v) && !namesNonFinite(s))) return false;
     out = v;
     return true;
 }
@@ -56,32 +119,33 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             if (!value(v)) return false;
             long long n;
             if (!parseWholeNumber(v, n) || n < 0) {
-                error = "option --frames needs a non-negative number, got: " + v;
+                error = "option --frames needs a whole number from 0 to 9223372036854775807, got: " + v;
                 return false;
             }
             out.frames = n;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            long long n;
-            if (!parseWholeNumber(v, n)) {
-                error = "option --seed needs a number, got: " + v;
+            // Negative seeds are taken as their 64-bit pattern.
+            long long negative = 0;
+            unsigned long long n = 0;
+            if (!(v.size() > 1 && v[0] == '-' && parseWholeNumber(v, negative)) && !parseUnsignedNumber(v, n)) {
+                error = "option --seed needs a whole number that fits in 64 bits, got: " + v;
                 return false;
             }
             out.seedGiven = true;
-            out.seed = static_cast<unsigned long long>(n);
+            out.seed = v[0] == '-' ? static_cast<unsigned long long>(negative) : n;
         } else if (a == "--size") {
             if (!value(v)) return false;
-            int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                h <= 0) {
-                error = "option --size needs WxH, got: " + v;
+            if (!parseSize(v, out.width, out.height)) {
+                error = "option --size needs WxH, each 1 to " + std::to_string(kMaxWindowSide) + ", got: " + v;
                 return false;
             }
-            out.width = w;
-            out.height = h;
         } else if (a == "--clock") {
             if (!value(v)) return false;
+            if (!eng::WallClock::parseLocalTime(v, out.clockTime)) {
+                error = "option --clock needs a local time 'YYYY-MM-DD HH:MM:SS' of the years 1900 to 9999, got: " + v;
+                return false;
+            }
             out.clockGiven = true;
             out.clock = v;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ struct HostOptions {
     int width = 1024, height = 768;
     bool clockGiven = false;
     std::string clock;                   // "YYYY-MM-DD HH:MM:SS"
+    std::time_t clockTime = 0;           // the same, read as local time
 };
+
+// The largest window side: the renderer's limit for one picture.
+constexpr int kMaxWindowSide = 16384;
 
 // Parses argv. On error returns false and sets `error` to one line naming
 // the offending option.
@@ -25,7 +30,13 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
 // Applies the defaults that depend on the environment (data and asset dirs).
 void resolveHostDefaults(HostOptions& options);
 const char* hostUsage();
-// A whole decimal number and nothing else.
+// The number parsers of the options and the script: a number and nothing
+// else, and false for one its type cannot hold (never a saturated value).
 bool parseWholeNumber(const std::string& s, long long& out);
+// No sign; 0 .. 2^64 - 1.
+bool parseUnsignedNumber(const std::string& s, unsigned long long& out);
+// "inf" and "nan" are read as such; finite text beyond the type's range is refused.
+bool parseRealNumber(const std::string& s, double& out);
+bool parseRealNumber(const std::string& s, float& out);
 
 }  // namespace host

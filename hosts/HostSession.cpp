@@ -37,17 +37,16 @@ bool HostSession::start() {
     eng::UserDefault::getInstance().openAt(_options.dataDir);
 
     auto& clock = eng::WallClock::getInstance();
-    if (_options.clockGiven) {
-        std::time_t t = 0;
-        if (!eng::WallClock::parseLocalTime(_options.clock, t)) {
-            eng::log("bad --clock value: %s", _options.clock.c_str());
-            return false;
-        }
-        clock.setFixed(t);
-    } else {
-        clock.setFixed(std::time(nullptr));
+    // The options parser has checked --clock against the clock's range.
+    if (!clock.setFixed(_options.clockGiven ? _options.clockTime : std::time(nullptr))) {
+        eng::log("the wall clock cannot start at this time");
+        return false;
     }
-    if (_options.seedGiven) eng::RandomSource::getInstance().seed(_options.seed);
+    // Every run can be replayed: the seed it used is in the log.
+    const uint64_t seed = _options.seedGiven ? _options.seed : eng::RandomSource::freshSeed();
+    eng::RandomSource::getInstance().seed(seed);
+    eng::log("random seed %llu%s", static_cast<unsigned long long>(seed),
+             _options.seedGiven ? "" : " (replay this run with --seed)");
 
     eng::PhysicsWorld::installHooks();
     // Rasterised label texts are the glyph cache that a purge empties.
@@ -65,12 +64,15 @@ bool HostSession::start() {
         }
     }
 
-    _app = std::make_unique<GameApplication>();
+    // The native start: the application-initialisation hook makes the one
+    // application object of the process and keeps it in its holder.
+    _app = GameApplication::createInHolder();
     _app->initGLContextAttrs();
     if (!_app->applicationDidFinishLaunching()) {
         eng::log("the game did not start");
         return false;
     }
+    _launched = true;
     return true;
 }
 
@@ -81,16 +83,19 @@ void HostSession::runFrame(float dt, bool advanceClock) {
 }
 
 void HostSession::enterBackground() {
+    _inBackground = true;
     if (_app) _app->applicationDidEnterBackground();
 }
 
 void HostSession::enterForeground() {
+    _inBackground = false;
     if (_app) _app->applicationWillEnterForeground();
 }
 
 void HostSession::shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    if (_launched && !_inBackground) enterBackground();
     eng::UserDefault::getInstance().flush();
     // What the screens made and nobody kept goes now, also in a run that
     // ended before its first frame.

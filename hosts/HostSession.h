@@ -29,7 +29,11 @@ public:
 
     void enterBackground();
     void enterForeground();
-    // Flushes the settings store (orderly exit).
+    bool inBackground() const { return _inBackground; }
+    // The orderly end of a run, whatever ends it (quit, the window closing,
+    // Ctrl-C, SIGTERM, the frame cap): as on the device, the game passes
+    // through the background (once, unless it is there already), which is
+    // where it saves its inventories; then the settings store is flushed.
     void shutdown();
 
     // A touch phase at a design-space point (origin bottom-left, y up),
@@ -38,13 +42,16 @@ public:
     void queueKey(int keyCode, bool pressed);
 
     const HostOptions& options() const { return _options; }
-    eng::Application* application() const { return _app.get(); }
+    // The process-wide application object (owned by its holder).
+    eng::Application* application() const { return _app; }
 
 private:
     HostOptions _options;
     std::unique_ptr<HeadlessRenderBackend> _headlessBackend;
-    std::unique_ptr<eng::Application> _app;
+    eng::Application* _app = nullptr;
     long long _frames = 0;
+    bool _launched = false;
+    bool _inBackground = false;
     bool _shutDown = false;
 };
 

@@ -25,22 +25,22 @@ void PlatformRecorder::record(const std::string& service, const std::string& ope
                               const std::vector<std::string>& arguments) {
     std::string line = service + " " + operation;
     for (const auto& a : arguments) line += " " + quote(a);
-    _calls.push_back(std::move(line));
+    _calls.add(std::move(line));
 }
 
-void PlatformRecorder::recordLine(std::string line) { _calls.push_back(std::move(line)); }
+void PlatformRecorder::recordLine(std::string line) { _calls.add(std::move(line)); }
 
 bool PlatformRecorder::contains(const std::string& fragment) const {
-    return std::any_of(_calls.begin(), _calls.end(),
+    return std::any_of(calls().begin(), calls().end(),
                        [&](const std::string& c) { return c.find(fragment) != std::string::npos; });
 }
 
 size_t PlatformRecorder::count(const std::string& line) const {
-    return static_cast<size_t>(std::count(_calls.begin(), _calls.end(), line));
+    return static_cast<size_t>(std::count(calls().begin(), calls().end(), line));
 }
 
 void PlatformRecorder::reset() {
-    _calls.clear();
+    _calls = eng::CallHistory();
     HostActivity::reset();
     Ads::reset();
     NativeAlert::reset();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CallHistory.h"
+
 namespace platform {
 
 class PlatformRecorder {
@@ -16,7 +18,10 @@ public:
                 const std::vector<std::string>& arguments = {});
     void recordLine(std::string line);
 
-    const std::vector<std::string>& calls() const { return _calls; }
+    // The newest calls, oldest first (see eng::CallHistory).
+    const std::vector<std::string>& calls() const { return _calls.lines(); }
+    const eng::CallHistory& history() const { return _calls; }
+    eng::CallHistory& history() { return _calls; }
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& line) const;
 
@@ -28,7 +33,7 @@ public:
 
 private:
     PlatformRecorder() = default;
-    std::vector<std::string> _calls;
+    eng::CallHistory _calls;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libplist-dev nlohmann-json3-dev
   libbox2d-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  tzdata
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "core/GameApplication.h"
 
+#include <climits>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/NativeInterface.h"
 #include "core/Screens.h"
 #include "core/StoreKeys.h"
+#include "core/StoredNumbers.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -90,12 +93,13 @@ void GameApplication::markFirstRunDone() {
 void GameApplication::loadInventories() {
     auto& store = UserDefault::getInstance();
     // Column 0 of a potion is its all-needs amount; it has to survive too.
+    // A count below zero can only come from a damaged store.
     for (int t = 1; t <= kBottleTypes; ++t) {
-        bottleCounter[t] = store.getIntegerForKey(StoreKeys::bottleCounter(t));
+        bottleCounter[t] = readStoredInt(StoreKeys::bottleCounter(t), 0, 0, INT_MAX, 0);
         for (int k = 0; k <= 4; ++k) bottleValue[t][k] = store.getIntegerForKey(StoreKeys::bottleValue(t, k));
     }
     for (int i = 1; i <= kFoodItems; ++i) {
-        foodCounter[i] = store.getIntegerForKey(StoreKeys::foodCounter(i));
+        foodCounter[i] = readStoredInt(StoreKeys::foodCounter(i), 0, 0, INT_MAX, 0);
         for (int k = 1; k <= 4; ++k) foodValue[i][k] = store.getIntegerForKey(StoreKeys::foodValue(i, k));
     }
 }
@@ -148,13 +152,15 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     loadInventories();
 
-    CountTv = store.getIntegerForKey(StoreKeys::kCountTv, 0);
-    TopNo = store.getIntegerForKey(StoreKeys::kCatTop, 0);
-    WhichCat = store.getIntegerForKey(StoreKeys::kWhichCat, 1);
-    PupilsNo = store.getIntegerForKey(StoreKeys::kCatPupil, 1);
+    // Channels, skins, dresses, eyes, phones and ringtones pick pictures and
+    // files by number: a value outside its list falls back to the first.
+    CountTv = readStoredInt(StoreKeys::kCountTv, 0, 0, 10, 0);
+    TopNo = readStoredInt(StoreKeys::kCatTop, 0, 0, 30, 0);
+    WhichCat = readStoredInt(StoreKeys::kWhichCat, 1, 1, 11, 1);
+    PupilsNo = readStoredInt(StoreKeys::kCatPupil, 1, 1, 10, 1);
     // The phone shop works on these; the cat itself reads the keys.
-    WhichMobile = store.getIntegerForKey(StoreKeys::kMobile, 0);
-    WhichMusic = store.getIntegerForKey(StoreKeys::kMusic, 0);
+    WhichMobile = readStoredInt(StoreKeys::kMobile, 0, 0, 5, 1);
+    WhichMusic = readStoredInt(StoreKeys::kMusic, 0, 0, 5, 1);
 
     // Every device gets the wide-screen layout.
     isIphone = true;

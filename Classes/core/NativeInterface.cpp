@@ -37,13 +37,19 @@ void writeInt(const std::string& key, int value) {
     store.flush();
 }
 
-void addTo(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
+// A balance stays within what the store's int can hold, whatever the stored
+// value and the amount.
+void addTo(const std::string& key, int64_t delta) {
+    const int64_t v = std::clamp<int64_t>(readInt(key) + delta, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max());
+    writeInt(key, static_cast<int>(v));
+}
 
 }  // namespace
 
 int NativeInterface::GetCoins() { return readInt(kTotaleCoins); }
 void NativeInterface::AddCoins(int n) { addTo(kTotaleCoins, n); }
-void NativeInterface::DeductCoins(int n) { addTo(kTotaleCoins, -n); }
+void NativeInterface::DeductCoins(int n) { addTo(kTotaleCoins, -static_cast<int64_t>(n)); }
 
 int NativeInterface::GetProgress(int need) { return readInt(progressStatusOfLavel(need)); }
 void NativeInterface::IncreaseProgress(int need, int amount) { changeProgress(need, amount); }
@@ -68,10 +74,10 @@ void NativeInterface::setScoreMiniGame(int game, int score) { writeInt(scoreOfMi
 
 int NativeInterface::GetLife() { return readInt(kTotaleLife); }
 void NativeInterface::AddLife(int n) { addTo(kTotaleLife, n); }
-void NativeInterface::DeductLife(int n) { addTo(kTotaleLife, -n); }
+void NativeInterface::DeductLife(int n) { addTo(kTotaleLife, -static_cast<int64_t>(n)); }
 int NativeInterface::GetCoin() { return readInt(kTotaleCoin); }
 void NativeInterface::AddCoin(int n) { addTo(kTotaleCoin, n); }
-void NativeInterface::DeductCoin(int n) { addTo(kTotaleCoin, -n); }
+void NativeInterface::DeductCoin(int n) { addTo(kTotaleCoin, -static_cast<int64_t>(n)); }
 
 // --- host activity ---
 

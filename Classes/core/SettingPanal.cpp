@@ -1,8 +1,11 @@
 #include "core/SettingPanal.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -55,14 +58,36 @@ std::tm utcTemplate() {
     return t;
 }
 
-int64_t toSeconds(std::tm base, int year, int month0, int day, int hour, int minute, int second) {
-    base.tm_year = year - 1900;
-    base.tm_mon = month0;
-    base.tm_mday = day;
-    base.tm_hour = hour;
-    base.tm_min = minute;
-    base.tm_sec = second;
-    return WallClock::getInstance().mktime(base);
+// The fields on the template, converted by the C library (which normalises
+// fields out of their ranges). Wide arguments, so that no stored value can
+// overflow on the way; nothing when the library cannot place them.
+std::optional<int64_t> toSeconds(std::tm base, int64_t year, int64_t month0, int64_t day, int64_t hour,
+                                 int64_t minute, int64_t second) {
+    const int64_t fields[] = {year - 1900, month0, day, hour, minute, second};
+    for (int64_t f : fields)
+        if (f < INT_MIN || f > INT_MAX) return std::nullopt;
+    base.tm_year = static_cast<int>(fields[0]);
+    base.tm_mon = static_cast<int>(month0);
+    base.tm_mday = static_cast<int>(day);
+    base.tm_hour = static_cast<int>(hour);
+    base.tm_min = static_cast<int>(minute);
+    base.tm_sec = static_cast<int>(second);
+    bool ok = false;
+    const int64_t t = WallClock::getInstance().mktime(base, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// The six time keys as the background handler writes them: a calendar date
+// and a time of day of a year the wall clock can hold.
+bool isStoredMoment(int year, int month, int day, int hour, int minute, int second) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1899 || year > 10000 || month < 1 || month > 12) return false;
+    const int days = kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    return day >= 1 && day <= days && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+           second <= 60;
 }
 
 }  // namespace
@@ -170,10 +195,20 @@ void SettingPanal::catchUpAfterTimeAway() {
     const std::tm now = clock.localtime(clock.time());
     // Unset keys give year 0, month -1, day 0: the C library normalises that
     // to a date far back, so a first launch sees a very long time away.
-    const int64_t stored = toSeconds(base, year, month - 1, day, hour, minute, second);
-    const int64_t present =
+    // Any other stored time that is not a moment of the clock's range counts
+    // as no time away; the next trip to the background writes it anew.
+    const bool neverStored = year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0;
+    std::optional<int64_t> stored;
+    if (neverStored || isStoredMoment(year, month, day, hour, minute, second))
+        stored = toSeconds(base, year, int64_t(month) - 1, day, hour, minute, second);
+    const std::optional<int64_t> present =
         toSeconds(base, now.tm_year + 1900, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
-    const int64_t k = (present - stored) / kSecondsPerCatchUpStep;
+    int64_t k = 0;
+    if (stored && present)
+        k = (*present - *stored) / kSecondsPerCatchUpStep;
+    else
+        eng::log("status panel: stored time away %d-%d-%d %d:%d:%d is not a date; no time away is counted", year,
+                 month, day, hour, minute, second);
 
     for (int n = 1; n <= 3; ++n) {
         const int64_t v = GetProgress(n);
@@ -209,14 +244,21 @@ int64_t SettingPanal::calculate_seconds_between(uint32_t year1, uint32_t month1,
                                                 uint32_t minute1, uint32_t second1, uint32_t year2,
                                                 uint32_t month2, uint32_t day2, uint32_t hour2, uint32_t minute2,
                                                 uint32_t second2) {
+    // The fields reach the C library as ints, as they always have (a value
+    // above INT_MAX arrives negative); the arithmetic around them is wide.
     const std::tm base = utcTemplate();
-    const int64_t from = toSeconds(base, static_cast<int>(year1), static_cast<int>(month1) - 1,
-                                   static_cast<int>(day1), static_cast<int>(hour1), static_cast<int>(minute1),
-                                   static_cast<int>(second1));
-    const int64_t to = toSeconds(base, static_cast<int>(year2), static_cast<int>(month2) - 1,
-                                 static_cast<int>(day2), static_cast<int>(hour2), static_cast<int>(minute2),
-                                 static_cast<int>(second2));
-    return to - from;
+    const std::optional<int64_t> from =
+        toSeconds(base, static_cast<int>(year1), int64_t(static_cast<int>(month1)) - 1, static_cast<int>(day1),
+                  static_cast<int>(hour1), static_cast<int>(minute1), static_cast<int>(second1));
+    const std::optional<int64_t> to =
+        toSeconds(base, static_cast<int>(year2), int64_t(static_cast<int>(month2)) - 1, static_cast<int>(day2),
+                  static_cast<int>(hour2), static_cast<int>(minute2), static_cast<int>(second2));
+    if (!from || !to) {
+        eng::log("calculate_seconds_between: %u-%u-%u or %u-%u-%u is beyond the calendar; 0 seconds", year1, month1,
+                 day1, year2, month2, day2);
+        return 0;
+    }
+    return *to - *from;
 }
 
 void SettingPanal::buttonAction(Ref* sender) {

@@ -62,7 +62,7 @@ void AudioEngine::reset() {
     _nextId = 1;
     _loopingEffects.clear();
     _effects.clear();
-    _calls.clear();
+    _calls = CallHistory();
     _missingLogged.clear();
 }
 
@@ -72,7 +72,7 @@ void AudioEngine::setBackend(std::shared_ptr<AudioBackend> backend) {
     _backend->setEffectsVolume(_effectsVolume);
 }
 
-void AudioEngine::record(std::string text) { _calls.push_back(std::move(text)); }
+void AudioEngine::record(std::string text) { _calls.add(std::move(text)); }
 
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);

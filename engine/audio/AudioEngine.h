@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CallHistory.h"
+
 namespace eng {
 
 // What actually makes sound. File names are resolved paths, or "" when the
@@ -68,8 +70,10 @@ public:
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return _effectsVolume; }
 
-    // Every call since the last reset, in order.
-    const std::vector<std::string>& getCalls() const { return _calls; }
+    // Every call since the last reset, in order (the newest ones: see CallHistory).
+    const std::vector<std::string>& getCalls() const { return _calls.lines(); }
+    const CallHistory& getCallHistory() const { return _calls; }
+    CallHistory& getCallHistory() { return _calls; }
     // Looping effects not stopped, and one-shots not yet ended, by id.
     std::set<unsigned> getPlayingEffects() const;
 
@@ -86,7 +90,7 @@ private:
     std::set<unsigned> _loopingEffects;
     // Effects started with a file and not stopped; the backend says which still sound.
     std::set<unsigned> _effects;
-    std::vector<std::string> _calls;
+    CallHistory _calls;
     std::set<std::string> _missingLogged;
 };
 

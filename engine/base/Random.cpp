@@ -1,5 +1,8 @@
 #include "engine/base/Random.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -16,6 +19,29 @@ RandomSource::RandomSource() : _engine(kDefaultSeed) {}
 void RandomSource::seed(uint64_t n) {
     _engine.seed(n);
     _draws = 0;
+}
+
+uint64_t RandomSource::freshSeed() {
+    try {
+        std::random_device device;
+        const uint64_t high = device();
+        return (high << 32) ^ device();
+    } catch (const std::exception&) {
+        log("random: no random device, seeding from the clock");
+    }
+    return clockSeed();
+}
+
+uint64_t RandomSource::clockSeed() {
+    // Two clocks and the process id, mixed (splitmix64) so that close
+    // starting times still give unrelated seeds.
+    uint64_t x = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                 (uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) << 1) ^
+                 (uint64_t(::getpid()) << 48);
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
 }
 
 void RandomSource::reset() {

@@ -21,6 +21,10 @@ public:
 
     // Reseeds the stream; scripted values stay queued.
     void seed(uint64_t n);
+    // A seed for a run that was given none: from the system's random
+    // device, or from the clock where there is none.
+    static uint64_t freshSeed();
+    static uint64_t clockSeed();
     // Default seed, no scripted values.
     void reset();
 

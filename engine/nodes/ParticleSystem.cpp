@@ -278,8 +278,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
         if (!tex) {
             std::vector<uint8_t> raw, image, rgba;
             int w = 0, h = 0;
+            std::string problem = "not base64 or not deflated";
             if (base64Decode(data, raw) && inflateIfCompressed(raw, image) &&
-                decodeImageRGBAFromBytes(image.data(), image.size(), w, h, rgba)) {
+                decodeImageRGBAFromBytes(image.data(), image.size(), w, h, rgba, &problem)) {
                 auto* t = new Texture2D();
                 if (t->initWithRGBA(key, w, h, std::move(rgba))) {
                     cache->addTexture(key, t);
@@ -287,7 +288,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
                 }
                 t->release();
             } else {
-                log("particles: cannot decode the embedded image of %s", _plistFile.c_str());
+                log("particles: cannot decode the embedded image of %s (%s)", _plistFile.c_str(), problem.c_str());
             }
         }
     }

@@ -42,6 +42,84 @@ std::string dateText(int32_t sec) {
     return buf;
 }
 
+// --- binary plists that libplist cannot be handed ---
+// Its key accessor asserts that a key holds no NUL character, which aborts
+// the process; a binary plist can declare such a key. Those files are
+// refused before libplist reads them. Anything this walk cannot follow is
+// left to libplist's own checks.
+
+uint64_t bigEndian(const uint8_t* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct BinaryPlist {
+    const uint8_t* d = nullptr;
+    size_t n = 0;
+    size_t offsetSize = 0, refSize = 0;
+    uint64_t objects = 0, table = 0;
+
+    bool open(const std::string& bytes) {
+        d = reinterpret_cast<const uint8_t*>(bytes.data());
+        n = bytes.size();
+        if (n < 8 + 32) return false;
+        const uint8_t* t = d + n - 32;
+        offsetSize = t[6];
+        refSize = t[7];
+        objects = bigEndian(t + 8, 8);
+        table = bigEndian(t + 24, 8);
+        return offsetSize >= 1 && offsetSize <= 8 && refSize >= 1 && refSize <= 8 && table < n &&
+               objects <= (n - table) / offsetSize;
+    }
+    // Where object `ref` starts, or n when it is out of the file.
+    size_t offsetOf(uint64_t ref) const {
+        if (ref >= objects) return n;
+        uint64_t at = bigEndian(d + table + ref * offsetSize, offsetSize);
+        return at < n ? size_t(at) : n;
+    }
+    // The element count of the object at `at` and where its content starts.
+    bool count(size_t at, uint64_t& length, size_t& content) const {
+        length = d[at] & 0x0F;
+        content = at + 1;
+        if (length != 0x0F) return true;
+        if (content >= n || (d[content] & 0xF0) != 0x10) return false;
+        size_t bytes = size_t(1) << (d[content] & 0x0F);
+        if (bytes > 8 || content + 1 + bytes > n) return false;
+        length = bigEndian(d + content + 1, bytes);
+        content += 1 + bytes;
+        return true;
+    }
+    bool stringHoldsNul(size_t at) const {
+        const uint8_t type = d[at] >> 4;
+        if (type != 0x5 && type != 0x6) return false;
+        uint64_t length = 0;
+        size_t content = 0;
+        if (!count(at, length, content)) return false;
+        const uint64_t unit = type == 0x6 ? 2 : 1;
+        if (length > (n - content) / unit) return false;
+        for (uint64_t i = 0; i < length; ++i) {
+            const uint8_t* c = d + content + i * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
+        }
+        return false;
+    }
+    bool keyHoldsNul() const {
+        for (uint64_t o = 0; o < objects; ++o) {
+            size_t at = offsetOf(o);
+            if (at >= n || (d[at] >> 4) != 0xD) continue;
+            uint64_t keys = 0;
+            size_t content = 0;
+            if (!count(at, keys, content) || keys > (n - content) / refSize) continue;
+            for (uint64_t k = 0; k < keys; ++k) {
+                size_t key = offsetOf(bigEndian(d + content + k * refSize, refSize));
+                if (key < n && stringHoldsNul(key)) return true;
+            }
+        }
+        return false;
+    }
+};
+
 Value convert(plist_t node, int depth) {
     if (!node || depth > 256) return Value();
     switch (plist_get_node_type(node)) {
@@ -129,8 +207,16 @@ bool Plist::parse(const std::string& bytes, Value& root, const std::string& name
     }
     plist_t node = nullptr;
     const auto len = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), len)) plist_from_bin(bytes.data(), len, &node);
-    else plist_from_xml(bytes.data(), len, &node);
+    if (plist_is_binary(bytes.data(), len)) {
+        BinaryPlist bin;
+        if (bin.open(bytes) && bin.keyHoldsNul()) {
+            log("plist: %s has a dictionary key with a NUL character in it; not read", name.c_str());
+            return false;
+        }
+        plist_from_bin(bytes.data(), len, &node);
+    } else {
+        plist_from_xml(bytes.data(), len, &node);
+    }
     if (!node) {
         log("plist: %s is not a valid property list", name.c_str());
         return false;

@@ -3,6 +3,12 @@
 // that does not parse as the asked type gives the default. Writes are seen by
 // reads at once but reach the file (settings.sqlite in the writable folder)
 // only with flush(), all of them in one transaction.
+//
+// Only a file that opens and fails its integrity check (or is not a store
+// at all) is moved aside as damaged. A store that cannot be read or written
+// (permissions, a read-only folder, a full disk) stays where it is: the
+// values it holds are read where possible and the run goes on in memory,
+// with one log line saying so.
 #include <map>
 #include <optional>
 #include <string>
@@ -62,10 +68,15 @@ public:
 
 private:
     UserDefault() = default;
+    enum class OpenResult { Ok, Damaged, Foreign, Busy, Unavailable };
     void ensureOpen();
-    bool openFile(const std::string& path, std::string& error);
+    void openStore();
+    OpenResult openFile(const std::string& path, std::string& error);
+    // Runs from the store's saved values in memory (the file is not written).
+    void runReadOnly(const std::string& path, bool exists, const std::string& why);
     void closeFile();
-    void moveAside(const std::string& path, const std::string& reason);
+    // False when the file is there and could not be moved.
+    bool moveAside(const std::string& path, const std::string& reason, const char* what);
     void setText(const std::string& key, std::string text);
     const std::string* lookup(const std::string& key);
     bool writePending(std::string& error);

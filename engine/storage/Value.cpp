@@ -87,16 +87,17 @@ void Value::copyFrom(const Value& other) {
 }
 
 int Value::asInt() const {
+    // A number beyond int, whatever its type, stops at int's end: a count
+    // read from a file must not wrap round to a small or negative one.
+    long long v = 0;
     switch (_type) {
-        case Type::INTEGER: return static_cast<int>(_int);
-        case Type::STRING: return static_cast<int>(std::strtoll(_string.c_str(), nullptr, 10));
-        default: {
-            long long v = clampToInt64(asDouble());
-            if (v > 2147483647LL) return 2147483647;
-            if (v < -2147483647LL - 1) return -2147483647 - 1;
-            return static_cast<int>(v);
-        }
+        case Type::INTEGER: v = _int; break;
+        case Type::STRING: v = std::strtoll(_string.c_str(), nullptr, 10); break;
+        default: v = clampToInt64(asDouble()); break;
     }
+    if (v > 2147483647LL) return 2147483647;
+    if (v < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(v);
 }
 
 unsigned Value::asUnsignedInt() const { return static_cast<unsigned>(asInt()); }

@@ -168,11 +168,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     std::string path = name.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(name);
     if (!path.empty()) {
         int w = 0, h = 0;
-        if (readImageSize(path, w, h)) {
+        std::string problem;
+        if (readImageSize(path, w, h, &problem)) {
             tex = new Texture2D();
             tex->initWithFile(name, path, w, h);
         } else if (_loggedMissing.insert(name).second) {
-            log("TextureCache: cannot read picture size of %s, using a placeholder", path.c_str());
+            log("TextureCache: %s is refused (%s), using a placeholder", path.c_str(), problem.c_str());
         }
     } else if (_loggedMissing.insert(name).second) {
         log("TextureCache: missing picture \"%s\", using a placeholder", name.c_str());

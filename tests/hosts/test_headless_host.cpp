@@ -58,6 +58,25 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
         {"cancel 10 20 30\n", "", "cancel"},
         {"", "--bogus", "--bogus"},
         {"", "--size 10by20", "--size"},
+        // Numbers that their type cannot hold are refused, never saturated or wrapped.
+        {"", "--size 16385x100", "--size"},
+        {"", "--size 2147483647x2147483647", "--size"},
+        {"", "--size 100000x100000", "--size"},
+        {"", "--frames 99999999999999999999", "--frames"},
+        {"frames 99999999999999999999\nget X\n", "", "frames"},
+        {"", "--seed 18446744073709551616", "--seed"},
+        {"", "--seed -9223372036854775809", "--seed"},
+        {"set K int 99999999999\nget X\n", "", "99999999999"},
+        {"set K float 1e39\nget X\n", "", "1e39"},
+        {"set K double 1e999\nget X\n", "", "1e999"},
+        {"tap inf 10\nget X\n", "", "tap"},
+        // The clock holds the years 1900 to 9999.
+        {"clock +inf\nget X\n", "", "+inf"},
+        {"clock +nan\nget X\n", "", "+nan"},
+        {"clock +1e12\nget X\n", "", "+1e12"},
+        {"clock 1899-12-31 23:59:59\nget X\n", "", "1899"},
+        {"", "--clock '1899-12-31 23:59:59'", "--clock"},
+        {"", "--clock 'tomorrow'", "--clock"},
     };
     for (const auto& c : cases) {
         HostRun r = run(c.script, c.args);
@@ -77,6 +96,33 @@ TEST_F(HeadlessHostTest, CancelEndsATouchWithoutItsTap) {
         EXPECT_EQ(r.out.find("SoundSetting") != std::string::npos, c.opens) << c.end;
         EXPECT_EQ(r.out.find("LavelScreen") == std::string::npos, c.opens) << c.end;
     }
+}
+
+TEST_F(HeadlessHostTest, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+    HostRun r = run(
+        "set Big int 2147483647\nget Big\nset Small int -2147483648\nget Small\n"
+        "set F float 3.4e38\nget F\n"
+        "clock 9999-12-31 23:59:58\nclock +1\nclock 2026-01-01 00:00:00\nclock +7.5e9\nclock +-7.5e9\n"
+        "frames 1\nquit\n",
+        "--size 16384x2 --seed 18446744073709551615 --frames 9223372036854775807");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Big=2147483647\nSmall=-2147483648\nF=3.4e+38\n");
+}
+
+TEST_F(HeadlessHostTest, EveryRunLogsTheSeedThatReplaysIt) {
+    auto seedOf = [](const HostRun& r) {
+        const std::string tag = "random seed ";
+        size_t at = r.err.find(tag);
+        if (at == std::string::npos) return std::string("none");
+        at += tag.size();
+        return r.err.substr(at, r.err.find_first_not_of("0123456789", at) - at);
+    };
+    const std::string a = seedOf(run("quit\n")), b = seedOf(run("quit\n"));
+    EXPECT_NE(a, "none");
+    EXPECT_NE(a, b) << "two launches without --seed drew the same sequence";
+    HostRun replay = run("quit\n", "--seed " + a);
+    EXPECT_EQ(seedOf(replay), a);
+    EXPECT_EQ(replay.err.find("replay this run"), std::string::npos);
 }
 
 TEST_F(HeadlessHostTest, FramesOptionCapsTheRun) {

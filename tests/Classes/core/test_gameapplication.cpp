@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -250,6 +251,37 @@ TEST_F(GameApplicationTest, HolderKeepsOneApplication) {
     GameApplication::releaseHolder();
     EXPECT_EQ(GameApplication::held(), nullptr);
     EXPECT_EQ(eng::Application::getInstance(), nullptr);
+}
+
+TEST_F(GameApplicationTest, StoredChoicesAndCountsOutsideTheirListsFallBack) {
+    struct Case {
+        const char* key;
+        int stored;
+        const int32_t* global;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"CountTv", 11, &CountTv, 0},          {"CountTv", 10, &CountTv, 10},
+        {"CatTop", 31, &TopNo, 0},             {"CatTop", 30, &TopNo, 30},
+        {"WhichCat", 0, &WhichCat, 1},         {"WhichCat", 11, &WhichCat, 11},
+        {"CatPupil", INT_MIN, &PupilsNo, 1},   {"CatPupil", 10, &PupilsNo, 10},
+        {"Mobile", 6, &WhichMobile, 1},        {"Music", -5, &WhichMusic, 1},
+        {"Mobile", 5, &WhichMobile, 5},        {"foodCounter3", -2, &foodCounter[3], 0},
+        {"bottleCounter15", INT_MIN, &bottleCounter[15], 0},
+        {"foodCounter60", INT_MAX, &foodCounter[60], INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        restart();
+        auto& store = UserDefault::getInstance();
+        store.setBoolForKey("IasAppLoadeFirstTime", true);
+        store.setIntegerForKey(c.key, c.stored);
+        store.flush();
+        eng::LogSink::getInstance().clear();
+        launch();
+        EXPECT_EQ(*c.global, c.loaded);
+        EXPECT_EQ(logged(std::string("settings: ") + c.key + " = "), c.loaded != c.stored);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,26 @@ TEST_F(NativeInterfaceStore, CoinsHaveNoFloorAndEveryChangeIsOnDisk) {
     EXPECT_EQ(UserDefault::getInstance().getPendingCount(), 0u);
 }
 
+TEST_F(NativeInterfaceStore, BalancesStopAtTheEndsOfTheStoresInt) {
+    auto& store = UserDefault::getInstance();
+    store.setIntegerForKey("TotaleCoins", INT_MAX - 1);
+    NativeInterface::AddCoins(5);
+    EXPECT_EQ(NativeInterface::GetCoins(), INT_MAX);
+    NativeInterface::DeductCoins(INT_MIN);
+    EXPECT_EQ(NativeInterface::GetCoins(), INT_MAX);
+    NativeInterface::DeductCoins(INT_MAX);
+    NativeInterface::DeductCoins(INT_MAX);
+    NativeInterface::DeductCoins(5);
+    EXPECT_EQ(NativeInterface::GetCoins(), INT_MIN);
+    store.setIntegerForKey("TotaleLife", INT_MIN);
+    NativeInterface::DeductLife(1);
+    EXPECT_EQ(NativeInterface::GetLife(), INT_MIN);
+    NativeInterface::AddCoin(INT_MAX);
+    NativeInterface::AddCoin(INT_MAX);
+    EXPECT_EQ(NativeInterface::GetCoin(), INT_MAX);
+    EXPECT_EQ(persisted("TotaleCoin"), std::to_string(INT_MAX));
+}
+
 TEST_F(NativeInterfaceStore, NeedChangesClampAfterTheArithmetic) {
     struct Case {
         const char* what;

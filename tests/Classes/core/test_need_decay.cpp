@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -230,5 +231,138 @@ TEST(SecondsBetween, ReadsBothDatesAsLocalStandardTime) {
     // Wider than 32 bits.
     EXPECT_GT(SettingPanal::calculate_seconds_between(1, 1, 1, 0, 0, 0, 2100, 1, 1, 0, 0, 0), 1LL << 32);
 }
+
+// --- stored times of any value ---
+
+struct OddTime {
+    const char* name;
+    int year, month, day, hour, minute, second;
+};
+
+class OddStoredTime : public NeedDecay, public ::testing::WithParamInterface<OddTime> {};
+
+TEST_P(OddStoredTime, CountsAsNoTimeAwayWithALogLine) {
+    const OddTime& t = GetParam();
+    setNeeds({50, 40, 30, 60});
+    auto& store = UserDefault::getInstance();
+    store.setIntegerForKey("yearForLife", t.year);
+    store.setIntegerForKey("monthForLife", t.month);
+    store.setIntegerForKey("dayForLife", t.day);
+    store.setIntegerForKey("hourForLife", t.hour);
+    store.setIntegerForKey("minutesForLife", t.minute);
+    store.setIntegerForKey("secondsForLife", t.second);
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+    runPanels();
+    expectNeeds({50, 40, 30, 60}, t.name);
+    EXPECT_FALSE(store.getBoolForKey("isInBackground"));
+    EXPECT_TRUE(logged("is not a date; no time away is counted"));
+
+    // The next trip to the background writes a real time, and the one after
+    // that counts again.
+    step(1);
+    Director::getInstance()->getRunningScene()->removeAllChildren();
+    storeAwayTime(kNow - 3 * 1800);
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+    runPanels();
+    expectNeeds({47, 37, 27, 57}, "after a real time away");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OddStoredTime,
+    ::testing::Values(OddTime{"MonthIntMin", 2026, INT_MIN, 1, 0, 0, 0},
+                      OddTime{"YearIntMin", INT_MIN, 1, 1, 0, 0, 0},
+                      OddTime{"AllIntMax", INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+                      OddTime{"AllIntMin", INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+                      OddTime{"Month13", 2025, 13, 1, 0, 0, 0}, OddTime{"February30", 2025, 2, 30, 0, 0, 0},
+                      OddTime{"February29NotALeapYear", 2025, 2, 29, 0, 0, 0},
+                      OddTime{"Hour24", 2025, 12, 31, 24, 0, 0}, OddTime{"NegativeSecond", 2025, 12, 31, 23, 59, -1},
+                      OddTime{"Year10001", 10001, 1, 1, 0, 0, 0}, OddTime{"Year1898", 1898, 12, 31, 0, 0, 0},
+                      OddTime{"OnlyTheYear", 2025, 0, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<OddTime>& info) { return std::string(info.param.name); });
+
+TEST_F(NeedDecay, OldestAndLatestStoredTimesStillCount) {
+    // 1900 is a time away of over a century: the first-run values.
+    setNeeds({80, 70, 60, 90});
+    auto& store = UserDefault::getInstance();
+    store.setIntegerForKey("yearForLife", 1900);
+    store.setIntegerForKey("monthForLife", 1);
+    store.setIntegerForKey("dayForLife", 1);
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+    runPanels();
+    expectNeeds({0, 0, 0, 50}, "away since 1900");
+    EXPECT_FALSE(logged("no time away is counted"));
+}
+
+TEST(SecondsBetween, AnyUnsignedFieldsGiveADefinedResult) {
+    // Years and months that no int field can take are refused as 0 seconds.
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2147483648u, 1, 1, 0, 0, 0, 2026, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2026, 2147483648u, 1, 0, 0, 0, 2026, 1, 1, 0, 0, 0), 0);
+    // The rest is normalised by the C library as before: only defined is asked.
+    const uint32_t m = UINT32_MAX;
+    (void)SettingPanal::calculate_seconds_between(m, m, m, m, m, m, 2026, 1, 1, 0, 0, 0);
+    (void)SettingPanal::calculate_seconds_between(2026, 1, 1, 0, 0, 0, 0, 0, 0, m, m, m);
+    EXPECT_EQ(SettingPanal::calculate_seconds_between(2026, 1, 1, 0, 0, 0, 2026, 1, 1, 0, 0, 60), 60);
+}
+
+// The catch-up reads both moments as local standard time: across a change
+// of the clocks it counts what the wall clock shows, not the hours that
+// passed.
+struct DstCase {
+    const char* name;
+    const char* away;   // local time in Berlin
+    const char* back;
+    int realHours;      // that passed
+    int steps;          // k, from the wall-clock readings
+};
+
+class CatchUpAcrossDst : public NeedDecay, public ::testing::WithParamInterface<DstCase> {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        NeedDecay::SetUp();
+    }
+    void TearDown() override {
+        NeedDecay::TearDown();
+        if (hadTz) setenv("TZ", savedTz.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+TEST_P(CatchUpAcrossDst, CountsTheWallClockDifference) {
+    const DstCase& c = GetParam();
+    std::time_t away = 0, back = 0;
+    ASSERT_TRUE(WallClock::parseLocalTime(c.away, away));
+    ASSERT_TRUE(WallClock::parseLocalTime(c.back, back));
+    ASSERT_EQ(back - away, c.realHours * 3600) << "the zone has no such change: is tzdata installed?";
+
+    setNeeds({50, 50, 50, 60});
+    storeAwayTime(away);
+    WallClock::getInstance().setFixed(back);
+    auto& store = UserDefault::getInstance();
+    store.setBoolForKey("isInBackground", true);
+    store.flush();
+    runPanels();
+    expectNeeds({50 - c.steps, 50 - c.steps, 50 - c.steps, 60 - c.steps}, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berlin, CatchUpAcrossDst,
+    ::testing::Values(
+        // 2026-03-29 02:00 CET becomes 03:00 CEST: two hours pass, three show.
+        DstCase{"SpringForward", "2026-03-29 01:00:00", "2026-03-29 04:00:00", 2, 6},
+        // 2026-10-25 03:00 CEST becomes 02:00 CET: three hours pass, two show.
+        DstCase{"FallBack", "2026-10-25 01:30:00", "2026-10-25 03:30:00", 3, 4},
+        DstCase{"WithinSummerTime", "2026-07-01 10:00:00", "2026-07-01 12:00:00", 2, 4}),
+    [](const ::testing::TestParamInfo<DstCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

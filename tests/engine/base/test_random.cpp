@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -99,6 +101,18 @@ TEST_F(RandomTest, ShuffleSwapsFromTheEndWithDrawsZeroToI) {
     EXPECT_NE(a, big);
     std::sort(a.begin(), a.end());
     EXPECT_EQ(a, big);
+}
+
+TEST(RandomSeeds, UnseededRunsDrawFreshSeeds) {
+    // From the device and from the clock fallback alike, no two in a row repeat.
+    for (auto* source : {&RandomSource::freshSeed, &RandomSource::clockSeed}) {
+        std::set<uint64_t> seen;
+        for (int i = 0; i < 8; ++i) {
+            seen.insert(source());
+            std::this_thread::sleep_for(std::chrono::microseconds(5));
+        }
+        EXPECT_EQ(seen.size(), 8u);
+    }
 }
 
 }  // namespace

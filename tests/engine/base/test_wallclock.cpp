@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "engine/base/WallClock.h"
 
@@ -102,6 +104,73 @@ TEST_F(WallClockTest, ParsesLocalTimeText) {
         EXPECT_EQ(WallClock::parseLocalTime(c.text, t), c.ok);
         EXPECT_EQ(t, c.ok ? c.t : 7);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallClockTest, HoldsTheYears1900To9999AndRefusesWhatLiesBeyond) {
+    std::time_t first = 0, last = 0, past2262 = 0;
+    ASSERT_TRUE(WallClock::parseLocalTime("1900-01-01 00:00:00", first));
+    ASSERT_TRUE(WallClock::parseLocalTime("9999-12-31 23:59:59", last));
+    ASSERT_TRUE(WallClock::parseLocalTime("2262-04-12 00:00:00", past2262));  // once past a nanosecond int64
+    EXPECT_EQ(first, -2208988800);
+    EXPECT_EQ(last, 253402300799);
+    EXPECT_EQ(past2262, 9223372800);  // past INT64_MAX nanoseconds
+    std::time_t untouched = 7;
+    EXPECT_FALSE(WallClock::parseLocalTime("1899-12-31 23:59:59", untouched));
+    EXPECT_EQ(untouched, 7);
+
+    // Fixed at either end, the clock reads exactly what it was given.
+    for (std::time_t edge : {first, last, past2262}) {
+        ASSERT_TRUE(clock().setFixed(edge));
+        EXPECT_EQ(clock().time(), edge);
+        EXPECT_EQ(clock().localtime(clock().time()).tm_year + 1900, clock().gmtime(edge).tm_year + 1900);
+    }
+    ASSERT_TRUE(clock().setFixed(WallClock::kLatest));
+    EXPECT_FALSE(clock().advance(1.0));
+    EXPECT_FALSE(clock().setFixed(WallClock::kLatest + 1));
+    EXPECT_FALSE(clock().setFixed(WallClock::kEarliest - 1));
+    EXPECT_EQ(clock().time(), WallClock::kLatest) << "a refused change leaves the clock where it was";
+    ASSERT_TRUE(clock().setFixed(WallClock::kEarliest));
+    EXPECT_FALSE(clock().advance(-0.5));
+    EXPECT_TRUE(clock().advance(0.5));
+    EXPECT_EQ(clock().time(), WallClock::kEarliest);
+}
+
+TEST_F(WallClockTest, LongMovesAddUpExactlyAndImpossibleOnesAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<double> steps;
+        bool ok;           // every step taken
+        int64_t expected;  // seconds after the steps taken
+    };
+    const int64_t start = 1767225600;  // 2026-01-01 00:00:00
+    const Case cases[] = {
+        {"+7.5e9 s (once an overflow)", {7.5e9}, true, start + 7500000000LL},
+        {"two jumps of +1e10", {1e10, 1e10}, true, start + 20000000000LL},
+        {"and back", {1e10, -1e10}, true, start},
+        {"+1e12 leaves the range", {1e12}, false, start},
+        {"-2e10 goes before 1900", {-2e10}, false, start},
+        {"+inf", {INFINITY}, false, start},
+        {"+nan", {NAN}, false, start},
+        {"-1e300", {-1e300}, false, start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(clock().setFixed(start));
+        bool all = true;
+        for (double s : c.steps) all &= clock().advance(s);
+        EXPECT_EQ(all, c.ok);
+        EXPECT_EQ(clock().time(), c.expected);
+    }
+    // The same rule on the system clock's offset.
+    clock().useSystemClock();
+    EXPECT_FALSE(clock().advance(3e11));
+    EXPECT_NEAR(static_cast<double>(clock().time()), static_cast<double>(std::time(nullptr)), 2.0);
+    EXPECT_TRUE(clock().advance(86400.0 * 365));
+    EXPECT_NEAR(static_cast<double>(clock().time()), static_cast<double>(std::time(nullptr)) + 86400.0 * 365, 2.0);
 }
 
 }  // namespace

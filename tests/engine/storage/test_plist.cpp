@@ -14,7 +14,9 @@ protected:
         LogSink::getInstance().clear();
         LogSink::getInstance().setEchoToStderr(false);
         FileUtils::getInstance().reset();
-        FileUtils::getInstance().setSearchPaths({std::string(ZB_FIXTURES) + "/plist"});
+        // The plist fuzz target's kept inputs are bad input too.
+        FileUtils::getInstance().setSearchPaths(
+            {std::string(ZB_FIXTURES) + "/plist", std::string(ZB_FIXTURES) + "/../fuzz/fuzz_plist"});
     }
     void TearDown() override {
         FileUtils::getInstance().reset();
@@ -85,6 +87,8 @@ TEST_F(PlistTest, BadInputGivesEmptyResultAndOneLogLine) {
         {"no such file (1) 100%.plist", false, "no such file (1) 100%.plist"},
         {"all_types.plist", true, "no array"},
         {"stationPoints.plist", false, "no dictionary"},
+        // libplist would abort the process on this key.
+        {"binary-key-with-nul.bplist", false, "binary-key-with-nul.bplist has a dictionary key with a NUL"},
     };
     auto& files = FileUtils::getInstance();
     for (const auto& c : cases) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -252,6 +258,183 @@ TEST_F(UserDefaultTest, MemoryBackendNeverTouchesTheFile) {
     ud().dropPending();
     EXPECT_EQ(ud().getIntegerForKey("x"), 4);
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// --- a store this process may not read or write ---
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* const kNoDrop = "could not drop privileges";
+
+// Runs `body` in a child process that file permissions apply to (as root
+// it becomes nobody first) and hands back what the body returned.
+std::string runWithoutPrivileges(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            out = kNoDrop;
+        else
+            out = body();
+        for (size_t done = 0; done < out.size();) {
+            ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+class UnwritableStoreTest : public UserDefaultTest {
+protected:
+    void SetUp() override {
+        UserDefaultTest::SetUp();
+        // The child runs as another user: it must reach the folder.
+        fs::permissions(dir, fs::perms::all);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        for (auto& e : fs::directory_iterator(dir, ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
+        UserDefaultTest::TearDown();
+    }
+    // A sound store holding coins = 123, as a finished run leaves it.
+    void saveCoins() {
+        ud().openAt(dir.string());
+        ud().setIntegerForKey("coins", 123);
+        ud().flush();
+        ud().reset();
+        for (auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::all);
+    }
+    // Opens the store without privileges, reads coins, then writes and
+    // flushes twice. Reports the coins and every log line.
+    std::string openAndUse() {
+        return runWithoutPrivileges([this] {
+            LogSink::getInstance().clear();
+            ud().openAt(dir.string());
+            std::ostringstream o;
+            o << "coins=" << ud().getIntegerForKey("coins", -1) << "\n";
+            ud().setIntegerForKey("coins", 5);
+            ud().flush();
+            ud().flush();
+            o << "after=" << ud().getIntegerForKey("coins", -1) << "\n";
+            for (const auto& l : LogSink::getInstance().all()) o << "log: " << l << "\n";
+            return o.str();
+        });
+    }
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static size_t count(const std::string& text, const std::string& fragment) {
+        size_t n = 0;
+        for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+        return n;
+    }
+};
+
+struct Unwritable {
+    const char* name;
+    bool stored;              // a saved store is there
+    fs::perms folder, file;   // as the child finds them
+    int coins;                // what the child reads
+    const char* says;         // the one log line
+};
+
+class UnwritableStore : public UnwritableStoreTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableStore, KeepsTheFileReadsWhatItCanAndSaysWhatHappened) {
+    const Unwritable& c = GetParam();
+    if (c.stored) saveCoins();
+    const std::vector<std::string> before = listing();
+    const std::string bytes = c.stored ? readAll(file()) : "";
+    if (c.stored) fs::permissions(file(), c.file);
+    fs::permissions(dir, c.folder);
+
+    const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
+    fs::permissions(dir, fs::perms::owner_all);
+    if (c.stored) fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+
+    EXPECT_NE(out.find("coins=" + std::to_string(c.coins) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("after=5\n"), std::string::npos) << "the run goes on in memory:\n" << out;
+    EXPECT_EQ(count(out, "log: "), 1u) << "one line, once, however often it saves:\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_NE(out.find("saves will fail"), std::string::npos) << out;
+    EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+    EXPECT_EQ(out.find("moved aside"), std::string::npos) << out;
+    EXPECT_EQ(listing(), before) << "nothing is moved, made or removed";
+    if (c.stored) {
+        EXPECT_EQ(readAll(file()), bytes);
+    }
+}
+
+using P = fs::perms;
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, UnwritableStore,
+    ::testing::Values(
+        Unwritable{"FolderNotWritableNoStore", false, P::owner_read | P::owner_exec | P::others_read | P::others_exec,
+                   P::none, -1, "cannot create"},
+        Unwritable{"ReadOnlyFolder", true, P::owner_read | P::owner_exec | P::others_read | P::others_exec,
+                   P::all, 123, "its 1 saved values are read"},
+        Unwritable{"ReadOnlyFile", true, P::all, P::owner_read | P::others_read, 123, "its 1 saved values are read"},
+        Unwritable{"UnreadableFile", true, P::all, P::none, -1, "cannot read"},
+        Unwritable{"UnreadableFileInReadOnlyFolder", true,
+                   P::owner_read | P::owner_exec | P::others_read | P::others_exec, P::none, -1, "cannot read"}),
+    [](const ::testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+
+TEST_F(UnwritableStoreTest, ReadOnlyFolderAfterACrashStillGivesTheValuesInTheLog) {
+    // Copied while the store is open: coins live only in the write-ahead log.
+    const fs::path live = dir / "live";
+    ud().openAt(live.string());
+    ud().setIntegerForKey("coins", 123);
+    ud().flush();
+    for (const char* f : {"settings.sqlite", "settings.sqlite-wal"}) fs::copy_file(live / f, dir / f);
+    ud().reset();
+    fs::remove_all(live);
+    for (auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::all);
+    const std::string bytes = readAll(file());
+    fs::permissions(dir, P::owner_read | P::owner_exec | P::others_read | P::others_exec);
+    const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_NE(out.find("coins=123\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("its 1 saved values are read"), std::string::npos) << out;
+    EXPECT_EQ(listing(), (std::vector<std::string>{"settings.sqlite", "settings.sqlite-wal"}));
+    EXPECT_EQ(readAll(file()), bytes);
+}
+
+TEST_F(UnwritableStoreTest, DamagedStoreInAReadOnlyFolderIsLeftInPlace) {
+    {
+        std::ofstream out(file(), std::ios::binary);
+        out << std::string(4096, 'x');  // not a database
+    }
+    fs::permissions(file(), fs::perms::all);
+    fs::permissions(dir, P::owner_read | P::owner_exec | P::others_read | P::others_exec);
+    const std::string out = openAndUse();
+    if (out == kNoDrop) GTEST_SKIP() << "file permissions cannot be applied here (root that cannot drop to nobody)";
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_NE(out.find("coins=-1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("is damaged"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot be moved aside"), std::string::npos) << out;
+    EXPECT_EQ(listing(), std::vector<std::string>{"settings.sqlite"});
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ TEST(Value, ConversionsBetweenScalarTypes) {
     }
 }
 
+TEST(Value, NumbersBeyondIntStopAtItsEnds) {
+    // Once 4294967301 read as 5 and "99999999999" as 1215752191.
+    for (const Value& v : {Value(4294967301LL), Value("99999999999"), Value(1e300)})
+        EXPECT_EQ(v.asInt(), 2147483647) << v.getDescription();
+    for (const Value& v : {Value(-4294967301LL), Value("-99999999999"), Value(-1e300)})
+        EXPECT_EQ(v.asInt(), -2147483647 - 1) << v.getDescription();
+    EXPECT_EQ(Value(2147483647LL).asInt(), 2147483647);
+    EXPECT_EQ(Value(-2147483648LL).asInt(), -2147483647 - 1);
+}
+
 TEST(Value, ContainersCopyDeeplyAndIterateSorted) {
     ValueMap m{{"zeta", Value(1)}, {"alpha", Value(2)}, {"mid", Value(ValueVector{Value(1), Value("x")})}};
     Value v(m);
