@@ -1,5 +1,6 @@
 // Atlas text from outside: whatever the bytes, parsing refuses damage (null,
 // with a log line) or gives an atlas whose regions can all be looked up.
+// Seeds: tests/fixtures/skeleton/*.atlas
 #include <cstddef>
 #include <cstdint>
 #include <memory>

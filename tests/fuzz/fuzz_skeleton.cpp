@@ -4,6 +4,7 @@
 //
 // Input: the atlas text, a NUL byte, then the JSON; without a NUL byte the
 // whole input is the JSON and there is no atlas.
+// Seeds: tests/fixtures/skeleton/*.json
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
