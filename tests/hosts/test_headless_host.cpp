@@ -55,6 +55,9 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
         {"frames 1\njump 3\nget X\n", "", "jump"},
         {"frames x\n", "", "frames"},
         {"tap 10\n", "", "tap"},
+        {"ad name gameover\n", "", "ad needs"},
+        {"ad planet Default closed\n", "", "planet"},
+        {"ad location Default explode\n", "", "explode"},
         {"", "--bogus", "--bogus"},
         {"", "--size 10by20", "--size"},
     };
