@@ -1,5 +1,6 @@
 #include "shop/ShopFood.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -48,7 +49,11 @@ const Color3B kPriceColour(255, 230, 0);
 const Color3B kGainColour(0, 206, 217);
 
 std::string picture(int n) { return "shop_food_" + std::to_string(n) + ".png"; }
-std::string gainText(int gain) { return "+" + std::to_string(gain) + "%"; }
+std::string gainText(int gain) {
+    char text[16];
+    std::snprintf(text, sizeof text, "+%d%%", gain);
+    return text;
+}
 
 }  // namespace
 

@@ -88,10 +88,10 @@ double readCountdownEnd() {
 
 double now() { return static_cast<double>(WallClock::getInstance().time()); }
 
-// "0%d" below ten (hours: below 36000 s), as the label has always read.
-std::string twoDigits(int v) {
-    char text[16];
-    std::snprintf(text, sizeof text, v < 10 ? "0%d" : "%d", v);
+// "HH:MM:SS", each part with a leading 0 below ten (hours: below 36000 s).
+std::string countdownText(int s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, (s % 3600) / 60, s % 60);
     return text;
 }
 
@@ -181,10 +181,7 @@ void ShopScreenCoin::StartTimer(float) {
 }
 
 void ShopScreenCoin::timeCounter(int) {
-    const int s = static_cast<int>(_remaining);
-    const std::string hours = s < 36000 ? "0" + std::to_string(s / 3600) : std::to_string(s / 3600);
-    const std::string text = hours + ":" + twoDigits((s % 3600) / 60) + ":" + twoDigits(s % 60);
-    _countdown->setString(text);
+    _countdown->setString(countdownText(static_cast<int>(_remaining)));
     _remaining -= 1;
     if (_remaining <= 0) {
         _remaining = 0;
