@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/UserDefault.h"
 #include "hosts/Screenshot.h"
 #include "hosts/TreeDump.h"
+#include "platform/Ads.h"
 #include "platform/PlatformRecorder.h"
 
 namespace host {
@@ -56,6 +58,36 @@ std::string unquote(std::string s) {
 // A touch lands somewhere: a point, never an infinity.
 bool parseCoordinate(const std::string& s, float& out) { return parseRealNumber(s, out) && std::isfinite(out); }
 
+
+// `ad name NAME WHAT` / `ad location LOCATION WHAT`: the ad stand-in's two
+// video networks. WHAT is available, unavailable or a callback, which the
+// listener gets in the next frame. False for anything else.
+bool adCommand(const std::string& rest) {
+    using platform::Ads;
+    std::istringstream args(rest);
+    std::string network, id, what, extra;
+    args >> network >> id >> what >> extra;
+    if (id.empty() || what.empty() || !extra.empty()) return false;
+    if (what == "available" || what == "unavailable") {
+        if (network == "name") Ads::setAdMobAvailable(id, what == "available");
+        else if (network == "location") Ads::setChartboostAvailable(id, what == "available");
+        else return false;
+        return true;
+    }
+    using A = Ads::AdMobEvent;
+    using C = Ads::ChartboostEvent;
+    static const std::map<std::string, A> byName = {{"received", A::Received},   {"failed", A::FailedToReceive},
+                                                    {"present", A::WillPresent}, {"willdismiss", A::WillDismiss},
+                                                    {"dismissed", A::Dismissed}, {"leave", A::WillLeaveApplication}};
+    static const std::map<std::string, C> atLocation = {{"cached", C::Cached},   {"display", C::Displayed},
+                                                        {"dismiss", C::Dismissed}, {"closed", C::Closed},
+                                                        {"click", C::Clicked},   {"reward", C::Reward},
+                                                        {"failed", C::FailedToLoad}};
+    if (network == "name" && byName.count(what)) Ads::fireAdMob(byName.at(what), id);
+    else if (network == "location" && atLocation.count(what)) Ads::fireChartboost(atLocation.at(what), id);
+    else return false;
+    return true;
+}
 
 // Shortest text that reads back as the same double.
 std::string roundTrip(double v) {
@@ -220,6 +252,10 @@ bool HeadlessHost::runCommand(const std::string& rawLine) {
     if (cmd == "screenshot") {
         if (rest.empty()) return fail("screenshot needs FILE.png");
         return screenshot(unquote(rest));
+    }
+    if (cmd == "ad") {
+        if (!adCommand(rest)) return fail("ad needs name NAME WHAT or location LOCATION WHAT: " + rest);
+        return true;
     }
     if (cmd == "quit") {
         _quit = true;

@@ -26,3 +26,7 @@ constexpr int kTopPopupZOrder = 10000;
 constexpr const char* kTownMapName = "lavelScreen";
 constexpr const char* kMiniGameMenuName = "minigameLavelScreen";
 constexpr const char* kFarmShopName = "farmShop";
+
+// On wide screens (isIphone) the rooms, the map and several popups scale
+// themselves horizontally about their centre by this much.
+constexpr float kWideScreenLayerScaleX = 0.85f;

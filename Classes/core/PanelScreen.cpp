@@ -14,10 +14,13 @@ bool PanelScreen::isKind(eng::Node* node, ScreenKind kind) {
 bool PanelScreen::init() {
     if (!Layer::init()) return false;
     WhichLavel = roomIdOf(_kind);
+    setScaleX(layoutScaleX());
     statusPanel = SettingPanal::create();
     if (statusPanel) addChild(statusPanel, kStatusPanelZOrder);
     return true;
 }
+
+float PanelScreen::layoutScaleX() const { return isIphone ? kWideScreenLayerScaleX : 1.0f; }
 
 void PanelScreen::refreshAfterShop() {
     SetCatSkin(WhichCat);

@@ -37,6 +37,13 @@ public:
 protected:
     explicit PanelScreen(ScreenKind kind) : _kind(kind) {}
 
+    // The horizontal scale about the centre that a screen of this kind ends
+    // its build with: on wide screens 0.85, which brings the HUD of the panel
+    // and of every popup over the screen (shifted out by 2·I5Width) back
+    // inside the design space. init() applies it; a screen that sets its own
+    // scale returns 1 here, or the scale it wants.
+    virtual float layoutScaleX() const;
+
 private:
     const ScreenKind _kind;
 };

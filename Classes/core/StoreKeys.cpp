@@ -33,6 +33,7 @@ std::string isMusic(int item) { return format("IsMusic%d", item); }
 std::string isCatPurchased(int item) { return format("IsCatPurchased%d", item); }
 std::string isPupilPurchased(int item) { return format("IsPupilPurchased%d", item); }
 std::string isTopPurchased(int item) { return format("IsTopPurchased%d", item); }
+std::string timeOfVideo(int video) { return format("TimeOfVideo%d", video); }
 std::string isHospitalView(int ailment) { return format("isHospitalView%d", ailment); }
 
 std::string isSeedsInFarmNo(int plot) { return format("isSeedsInFarmNo%d", plot); }

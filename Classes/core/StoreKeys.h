@@ -53,6 +53,16 @@ std::string isMusic(int item);           // "IsMusic%d"
 std::string isCatPurchased(int item);    // "IsCatPurchased%d"
 std::string isPupilPurchased(int item);  // "IsPupilPurchased%d"
 std::string isTopPurchased(int item);    // "IsTopPurchased%d"
+// The coin shop's free video: the local time of the last opening that found
+// it available, and the end of the countdown ("TimeOfVideo%d" of 1, seconds
+// since the epoch, a double).
+inline constexpr const char* kYearForVideo = "yearForVideo";
+inline constexpr const char* kMonthForVideo = "monthForVideo";
+inline constexpr const char* kDayForVideo = "dayForVideo";
+inline constexpr const char* kHourForVideo = "hourForVideo";
+inline constexpr const char* kMinutesForVideo = "minutesForVideo";
+inline constexpr const char* kSecondsForVideo = "secondsForVideo";
+std::string timeOfVideo(int video);  // "TimeOfVideo%d"
 // A pending hospital visit, by ailment 1..4.
 std::string isHospitalView(int ailment);  // "isHospitalView%d"
 

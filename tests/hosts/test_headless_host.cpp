@@ -56,6 +56,9 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
         {"frames x\n", "", "frames"},
         {"tap 10\n", "", "tap"},
         {"cancel 10 20 30\n", "", "cancel"},
+        {"ad name gameover\n", "", "ad needs"},
+        {"ad planet Default closed\n", "", "planet"},
+        {"ad location Default explode\n", "", "explode"},
         {"", "--bogus", "--bogus"},
         {"", "--size 10by20", "--size"},
         // Numbers that their type cannot hold are refused, never saturated or wrapped.

@@ -40,6 +40,8 @@ protected:
 };
 
 TEST_F(HostPlay, FirstLaunchShowsTheTownMapPanelWithTheFirstRunValues) {
+    // The settings button lies at x 830.5 in the panel; the map's wide-screen
+    // scale (0.85 about the centre) shows it at 783.
     HostRun r = run(
         "frames 2\ntree\ncalls\n"
         "get TotaleCoins\nget progressStatusOfLavel1\nget progressStatusOfLavel4\nget isInBackground\n"

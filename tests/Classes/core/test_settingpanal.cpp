@@ -244,9 +244,11 @@ TEST_F(Panel, ShopButtonOpensTheWardrobeFrameOnThePanel) {
     step(40);
     EXPECT_FLOAT_EQ(page->getPositionX(), 0.0f);
 
-    // Any panel button is dead while the frame is open.
+    // Any panel button is dead while the frame is open (the frame's food tab
+    // covers button 6, so that one is pressed directly).
     size_t soundsBefore = sounds().size();
-    press(6);
+    p->buttonAction(p->buttons[6]);
+    step(1);
     press(10);
     EXPECT_EQ(sounds().size(), soundsBefore);
     EXPECT_NE(findFirst<BathRoom>(), nullptr);

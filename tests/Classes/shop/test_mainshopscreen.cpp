@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "ShopTestSupport.h"
 #include "engine/Engine.h"
 
 #include "core/GameConstants.h"
@@ -16,7 +17,11 @@
 #include "home/BedRoomView.h"
 #include "home/KitchenRoom.h"
 #include "home/LivingroomView.h"
+#include "shop/Clothes.h"
 #include "shop/MainShopScreen.h"
+#include "shop/ShopBottle.h"
+#include "shop/ShopFood.h"
+#include "shop/ShopScreenCoin.h"
 #include "town/LavelScreen.h"
 
 using namespace eng;
@@ -242,5 +247,171 @@ TEST_F(ShopFrame, OtherButtonsDoNotClose) {
     EXPECT_TRUE(PlayExpressionSound);
     EXPECT_TRUE(refreshed.empty());
 }
+
+
+TEST_F(ShopFrame, TabsSwapThePageAndOnlyTheShownPagesTabIsDead) {
+    shop_test::useGamePictureSizes();
+    Scene* scene = Scene::create();
+    PanelScreen* kitchen = make<WatchedKitchen>();
+    scene->addChild(kitchen);
+    runScene(scene);
+    auto* shop = MainShopScreen::create();
+    kitchen->addChild(shop, kPopupZOrder, kPopupTag);
+    shop->addSubShop(MainShopScreen::kFoodShop);
+    // The first page's own tab starts live: the opener, not a tab, opened it.
+    for (int tag = 1; tag <= 5; ++tag) EXPECT_TRUE(shop->getTab(tag)->isEnabled()) << tag;
+
+    struct Step {
+        int tab;
+        bool (*shows)(Node*);
+    };
+    const Step steps[] = {
+        {MainShopScreen::kCoinShop, [](Node* n) { return dynamic_cast<ShopScreenCoin*>(n) != nullptr; }},
+        {MainShopScreen::kPotionShop, [](Node* n) { return dynamic_cast<ShopBottle*>(n) != nullptr; }},
+        {MainShopScreen::kWardrobe, [](Node* n) { return dynamic_cast<Clothes*>(n) != nullptr; }},
+        {MainShopScreen::kFoodShop, [](Node* n) { return dynamic_cast<ShopFood*>(n) != nullptr; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.tab);
+        tapOn(shop->getTab(s.tab));
+        Node* page = shop->getSubShop();
+        ASSERT_TRUE(s.shows(page));
+        EXPECT_EQ(page->getLocalZOrder(), kPopupZOrder);
+        for (int tag = 1; tag <= 5; ++tag) EXPECT_EQ(shop->getTab(tag)->isEnabled(), tag != s.tab) << tag;
+        // It slides in from the left for half a second and then rests.
+        step(10);
+        EXPECT_LT(page->getPositionX(), 0.0f);
+        step(20);
+        EXPECT_EQ(page->getPosition(), Vec2::ZERO);
+        // The dead tab does not open its page again.
+        tapOn(shop->getTab(s.tab));
+        EXPECT_EQ(shop->getSubShop(), page);
+    }
+    // Whatever the tabs did, the close brings the kitchen's shelf up to date.
+    EXPECT_EQ(shop->cameFrom, MainShopScreen::kFoodShop);
+    refreshed.clear();
+    tapOn(shop->getTab(MainShopScreen::kCloseTab));
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"kitchen shelf 0", "kitchen skin 1", "kitchen top 0",
+                                                    "kitchen pupils 1"}));
+    EXPECT_EQ(kitchen->getChildByTag(kPopupTag), nullptr);
+}
+
+TEST_F(ShopFrame, SubShopNumbersOutsideOneToFourOpenNothing) {
+    Scene* scene = Scene::create();
+    PanelScreen* bath = make<WatchedBath>();
+    scene->addChild(bath);
+    runScene(scene);
+    auto* shop = MainShopScreen::create();
+    bath->addChild(shop, kPopupZOrder, kPopupTag);
+    shop->addSubShop(0);  // records nothing, shows nothing
+    EXPECT_EQ(shop->cameFrom, 0);
+    EXPECT_EQ(shop->getSubShop(), nullptr);
+    shop->addSubShop(7);  // recorded, but no page
+    EXPECT_EQ(shop->cameFrom, 7);
+    EXPECT_EQ(shop->getSubShop(), nullptr);
+    shop->addSubShop(MainShopScreen::kPotionShop);
+    EXPECT_NE(dynamic_cast<ShopBottle*>(shop->getSubShop()), nullptr);
+    shop->addSubShop(-3);  // removes the page on show
+    EXPECT_EQ(shop->getSubShop(), nullptr);
+    EXPECT_EQ(shop->cameFrom, 7);
+}
+
+// The close finds the screen below only where the opener and WhichLavel say
+// it is, and only when it is a screen of that kind; anything else is logged
+// and left alone.
+struct StrangerCase {
+    const char* name;
+    int32_t cameFrom;
+    int whichLavel;
+    bool parentIsFarm;  // the frame hangs on a popup named "farmShop" over the map
+    const char* parentName;
+    const char* logLine;
+};
+
+void PrintTo(const StrangerCase& c, std::ostream* os) { *os << c.name; }
+
+const StrangerCase kStrangers[] = {
+    {"KitchenPageOverAPlainLayer", 3, 2, false, "", "no screen of kind 2"},
+    {"PanelWithWhichLavelOfAnotherRoom", -1, 4, false, "", "no screen of kind 4"},
+    {"MapNamedLayerThatIsNoMap", 0, 6, false, "lavelScreen", "no screen of kind 6"},
+    {"NoScreenForWhichLavel5", -1, 5, false, "", "no screen of kind 5"},
+};
+
+class ShopFrameStranger : public ShopFrame, public ::testing::WithParamInterface<StrangerCase> {};
+
+TEST_P(ShopFrameStranger, CloseLogsAndRefreshesNothing) {
+    const StrangerCase& c = GetParam();
+    // A bathroom below a plain layer: whichever screen is asked for, none of
+    // it may be touched.
+    Scene* scene = Scene::create();
+    PanelScreen* bath = make<WatchedBath>();
+    scene->addChild(bath);
+    runScene(scene);
+    Layer* parent = Layer::create();
+    parent->setName(c.parentName);
+    bath->addChild(parent, kPopupZOrder, kPopupTag);
+    auto* shop = MainShopScreen::create();
+    shop->cameFrom = c.cameFrom;
+    parent->addChild(shop, kPopupZOrder, kPopupTag);
+    WhichLavel = c.whichLavel;
+    refreshed.clear();
+
+    Node home;
+    home.setTag(0);
+    shop->buttonAction(&home);
+    EXPECT_TRUE(refreshed.empty());
+    EXPECT_TRUE(logged(c.logLine));
+    EXPECT_EQ(parent->getChildByTag(kPopupTag), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unexpected, ShopFrameStranger, ::testing::ValuesIn(kStrangers),
+                         [](const ::testing::TestParamInfo<StrangerCase>& info) { return info.param.name; });
+
+struct MusicCase {
+    const char* name;
+    int whichLavel;
+    bool inLevelScreen;
+    int countTv;
+    bool night;
+    std::vector<std::string> music;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
+
+const MusicCase kMusic[] = {
+    {"RoomWithTheTvOnDancesWithoutAStop", 1, false, 3, false, {"music play dance3.mp3 loop=1"}},
+    {"RoomWithTheTvOff", 4, false, 0, false, {"music stop", "music play bathroom_bg.mp3 loop=1"}},
+    {"RoomOnChannel10IsOff", 3, false, 10, false, {"music stop", "music play bathroom_bg.mp3 loop=1"}},
+    {"MapAtNight", 6, true, 0, true, {"music stop", "music play night_bg.mp3 loop=1"}},
+    {"MapWithTheTvOn", 6, true, 5, false, {"music play dance5.mp3 loop=1"}},
+    // The map's music plays only while the map is the base screen.
+    {"MapNotTheBase", 6, false, 0, false, {}},
+    {"NoHomeScreen", 0, false, 3, false, {}},
+};
+
+class ShopFrameMusic : public ShopFrame, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(ShopFrameMusic, CloseRestoresTheHomeMusic) {
+    const MusicCase& c = GetParam();
+    Scene* scene = runEmptyScene();
+    auto* shop = MainShopScreen::create();
+    scene->addChild(shop);
+    WhichLavel = c.whichLavel;
+    InLevelScreen = c.inLevelScreen;
+    CountTv = c.countTv;
+    IsNightView = c.night;
+    const size_t before = sounds().size();
+    Node home;
+    home.setTag(0);
+    shop->buttonAction(&home);
+    std::vector<std::string> music;
+    const auto all = sounds();
+    for (size_t i = before; i < all.size(); ++i)
+        if (all[i].rfind("music", 0) == 0) music.push_back(all[i]);
+    EXPECT_EQ(music, c.music);
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeMusic, ShopFrameMusic, ::testing::ValuesIn(kMusic),
+                         [](const ::testing::TestParamInfo<MusicCase>& info) { return info.param.name; });
 
 }  // namespace
