@@ -147,7 +147,9 @@ TEST_F(PhoneShop, OnlyTheLastPreviewPlaysAndTheCloseLetsItFinish) {
     EXPECT_EQ(map->getChildByTag(kPopupTag), nullptr);
     EXPECT_FALSE(PlayExpressionSound);
     for (size_t i = before; i < sounds().size(); ++i)
-        if (sounds()[i] != fountainStop) EXPECT_EQ(sounds()[i].rfind("effect stop", 0), std::string::npos);
+        if (sounds()[i] != fountainStop) {
+            EXPECT_EQ(sounds()[i].rfind("effect stop", 0), std::string::npos);
+        }
 }
 
 TEST_F(PhoneShop, ShortOfCoinsOpensThePopupOnTheShop) {
