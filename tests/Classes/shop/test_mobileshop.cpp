@@ -124,6 +124,7 @@ TEST_F(PhoneShop, BuyingARingtoneLeavesThePhoneAlone) {
 }
 
 TEST_F(PhoneShop, OnlyTheLastPreviewPlaysAndTheCloseLetsItFinish) {
+    FountainSound = 9999;  // an id no preview gets
     MobileShop* shop = open();
     tapOn(shop->getRingtone(2));
     tapOn(shop->getRingtone(4));
