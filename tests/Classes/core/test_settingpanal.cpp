@@ -229,11 +229,11 @@ TEST_F(Panel, ShopButtonOpensTheWardrobeFrameOnThePanel) {
     step(40);
     EXPECT_FLOAT_EQ(page->getPositionX(), 0.0f);
 
-    // Any panel button is dead while the frame is open.
-    size_t soundsBefore = sounds().size();
+    // Any panel button is dead while the frame is open (the room's cat goes on with its own sounds).
+    const int clicksBefore = countSound("btn.mp3");
     press(6);
     press(10);
-    EXPECT_EQ(sounds().size(), soundsBefore);
+    EXPECT_EQ(countSound("btn.mp3"), clicksBefore);
     EXPECT_NE(findFirst<BathRoom>(), nullptr);
     EXPECT_FALSE(called("rating show"));
 
