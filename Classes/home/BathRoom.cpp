@@ -678,6 +678,8 @@ void BathRoom::toggleLight() {
     // Stored true: the light is off. Kept without a flush, as the other room lights.
     if (store.getBoolForKey(StoreKeys::kIslightBath)) {
         store.setBoolForKey(StoreKeys::kIslightBath, false);
+        // The room is lit before the cat's list is refilled, or it would pick the dark list.
+        darkOverlay->setVisible(false);
         if (catIdle() && !isInTub) {
             stopWalking();
             activityAnimation();
@@ -686,7 +688,6 @@ void BathRoom::toggleLight() {
         audio().playEffect("light_1_on.mp3");
         lightSwitch->setTexture("bth_switch_on.png");
         lightSwitch->setTag(kOffTag);
-        darkOverlay->setVisible(false);
         return;
     }
     store.setBoolForKey(StoreKeys::kIslightBath, true);
