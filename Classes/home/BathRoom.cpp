@@ -743,7 +743,7 @@ void BathRoom::addBottles() {
     int slot = 0;
     for (int type = 1; type <= kShelfSlots; ++type) {
         const int owned = bottleCounter[type];
-        if (owned < 0) damaged += " " + std::to_string(type) + "=" + std::to_string(owned);
+        if (owned < 0) damaged.append(" ").append(std::to_string(type)).append("=").append(std::to_string(owned));
         if (owned <= 0) continue;
         ++slot;
         const float x = RoomShelf::placeX(slot - 1);
