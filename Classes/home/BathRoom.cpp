@@ -318,9 +318,8 @@ void BathRoom::setDropsVisible(bool visible) {
 }
 
 void BathRoom::showDress(bool shown) {
-    if (TopNo == 0 || !cat) return;
-    for (const char* stem : {"cloth/dre_sl_ba_", "cloth/dress_", "cloth/dre_sl_fro_"})
-        if (Slot* slot = cat->findSlot(stem + std::to_string(TopNo))) slot->getColor().a = shown ? 1.0f : 0.0f;
+    // Off for the bath, back on after it; a cat without a dress has nothing to change.
+    if (TopNo != 0) catActor->SetTop(shown ? TopNo : 0);
 }
 
 // ---------------------------------------------------------------- touches

@@ -348,6 +348,30 @@ TEST_F(BathRoomTest, EveryShowerOverTheCatInTheTubAddsFifteenAndTheWetCatDrips) 
     for (Sprite* d : room->drops) EXPECT_FALSE(d->isVisible());
 }
 
+TEST_F(BathRoomTest, ADropInTheTubUndressesTheCatAndAPickOutDressesItAgain) {
+    TopNo = 3;
+    enter();
+    auto dress = [&] { return room->cat->findSlot("cloth/dress_3")->getColor().a; };
+    ASSERT_EQ(dress(), 1);
+    downRoom(Vec2(500, 200));
+    moveRoom(Vec2(760, 420));
+    EXPECT_EQ(current(), "toilet_cat_pick2");
+    upRoom(Vec2(760, 420));
+    EXPECT_TRUE(room->isInTub);
+    EXPECT_EQ(room->cat->getPosition(), Vec2(825, 171));
+    EXPECT_EQ(room->cat->getLocalZOrder(), 2);
+    EXPECT_EQ(dress(), 0);
+    EXPECT_EQ(room->catActor->idleList, std::vector<std::string>{"bathroom_shower1"});
+
+    downRoom(Vec2(825, 300));  // out of the tub, onto the floor line under the finger
+    EXPECT_FALSE(room->isInTub);
+    EXPECT_EQ(room->cat->getTag(), 10);
+    EXPECT_EQ(room->cat->getPositionY(), 48);
+    EXPECT_EQ(room->cat->getLocalZOrder(), 51);
+    EXPECT_EQ(dress(), 1);
+    upRoom(Vec2(825, 300));
+}
+
 TEST_F(BathRoomTest, TheTubIsClosedToACatThatNeedsTheToilet) {
     setNeeds(10, 50, 50, 50);
     enter();
