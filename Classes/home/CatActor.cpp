@@ -27,6 +27,7 @@
 #include "home/BathRoom.h"
 #include "home/BedRoomView.h"
 #include "home/KitchenRoom.h"
+#include "hospital/HospitalRecepScreen.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 
 using namespace eng;
@@ -467,7 +468,8 @@ void CatActor::fountainStep() {
 }
 
 void CatActor::activityAnimation() {
-    if (!cat || _profile.activityExitedUpTo == 0) return;
+    // A cat asleep in the bedroom is neither seen nor heard in the other rooms.
+    if (!cat || _profile.activityExitedUpTo == 0 || catSleepsInBedroom()) return;
     const int hint = popUpNumber;
     const bool angry = hint >= 0 && hint < 32 && ((_profile.activityAngryHints >> hint) & 1u);
     const int k = eng::random(1, angry ? _profile.activityAngryUpTo : _profile.activityExitedUpTo);
@@ -558,7 +560,7 @@ void CatActor::actOnBubble(BubbleAction action) {
             const bool wasMuted = PlayExpressionSound;
             if (_profile.townMap) purge();
             else PlayExpressionSound = true;
-            Node* reception = receptionFactory() ? receptionFactory()() : nullptr;
+            Node* reception = receptionFactory() ? receptionFactory()() : HospitalRecepScreen::create();
             if (!reception || !_screen) {
                 log("CatActor: no hospital reception to open");
                 PlayExpressionSound = wasMuted;

@@ -59,7 +59,8 @@ public:
     // Turns skeleton files into parsed data; the default parses them.
     using SkeletonLoader = std::function<eng::SkeletonDataHolder*(const std::string& json, const std::string& atlas)>;
     static void setSkeletonLoader(SkeletonLoader loader);
-    // Makes the hospital reception a bubble tap opens (null when it cannot).
+    // Makes the hospital reception a bubble tap opens (null when it cannot);
+    // unset, HospitalRecepScreen::create.
     using ReceptionFactory = std::function<eng::Node*()>;
     static void setReceptionFactory(ReceptionFactory factory);
 

@@ -1,12 +1,15 @@
 #pragma once
-// The hospital reception. A stand-in until the hospital is built: an empty
-// layer that the back key closes, as leaving the reception will.
-#include "core/BackKeyLayer.h"
+// The hospital reception, opened over a room or the town map with tag 5000.
+// For now an empty layer whose home button lets the cat leave uncured.
+#include "engine/core/Layer.h"
 
-class HospitalRecepScreen : public BackKeyLayer {
+namespace eng { class Ref; }
+
+class HospitalRecepScreen : public eng::Layer {
 public:
     CREATE_FUNC(HospitalRecepScreen);
+    bool init() override;
 
-protected:
-    void onBackKey() override;
+    // Home: the cat leaves without a cure; its ailment stays on the room's cat.
+    void buttonAction(eng::Ref* sender);
 };

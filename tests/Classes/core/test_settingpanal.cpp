@@ -245,12 +245,13 @@ TEST_F(Panel, ShopButtonOpensTheWardrobeFrameOnThePanel) {
     EXPECT_FLOAT_EQ(page->getPositionX(), 0.0f);
 
     // Any panel button is dead while the frame is open (the frame's food tab
-    // covers button 6, so that one is pressed directly).
-    size_t soundsBefore = sounds().size();
+    // covers button 6, so that one is pressed directly; the room's cat goes
+    // on with its own sounds).
+    const int clicksBefore = countSound("btn.mp3");
     p->buttonAction(p->buttons[6]);
     step(1);
     press(10);
-    EXPECT_EQ(sounds().size(), soundsBefore);
+    EXPECT_EQ(countSound("btn.mp3"), clicksBefore);
     EXPECT_NE(findFirst<BathRoom>(), nullptr);
     EXPECT_FALSE(called("rating show"));
 

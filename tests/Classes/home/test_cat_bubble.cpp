@@ -231,6 +231,7 @@ TEST_F(CatBubble, WithTheTvOnTheDanceGoesOnAndWithoutAReceptionNothingOpens) {
     freshScreen();
     popUpNumber = 5;
     PlayExpressionSound = false;
+    CatActor::setReceptionFactory([] { return static_cast<Node*>(nullptr); });
     CatActor& other = make(CatScreen::Kitchen);
     other.hintBubble->setPosition(600, 400);
     other.hintBubble->setScale(1);
