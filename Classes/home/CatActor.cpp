@@ -468,6 +468,8 @@ void CatActor::fountainStep() {
 
 void CatActor::activityAnimation() {
     if (!cat || _profile.activityExitedUpTo == 0) return;
+    // The cat sleeping in the bedroom is hidden here and must not be heard.
+    if (catSleepsInBedroom()) return;
     const int hint = popUpNumber;
     const bool angry = hint >= 0 && hint < 32 && ((_profile.activityAngryHints >> hint) & 1u);
     const int k = eng::random(1, angry ? _profile.activityAngryUpTo : _profile.activityExitedUpTo);
@@ -558,7 +560,8 @@ void CatActor::actOnBubble(BubbleAction action) {
             const bool wasMuted = PlayExpressionSound;
             if (_profile.townMap) purge();
             else PlayExpressionSound = true;
-            Node* reception = receptionFactory() ? receptionFactory()() : nullptr;
+            Node* reception = _hooks.reception ? _hooks.reception()
+                              : receptionFactory() ? receptionFactory()() : nullptr;
             if (!reception || !_screen) {
                 log("CatActor: no hospital reception to open");
                 PlayExpressionSound = wasMuted;
