@@ -969,9 +969,8 @@ void KitchenRoom::dropTrash(int k) {
 
 void KitchenRoom::spitTrash(Sprite* piece) {
     SkeletonAnimation* cat = _cat->cat;
-    AudioEngine& audio = AudioEngine::getInstance();
-    audio.stopEffect(_cat->voiceEffectId);
-    _cat->voiceEffectId = audio.playEffect(numbered("food_eat_bad%d.mp3", eng::random(1, 3)));
+    // Not kept as the cat's voice: the idle step would cut the crunch short.
+    play(numbered("food_eat_bad%d.mp3", eng::random(1, 3)));
     cat->clearTracks();
     cat->setAnimation(0, "food_eat_bad", false);
 
