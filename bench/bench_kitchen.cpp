@@ -27,23 +27,29 @@ using namespace eng;
 
 namespace {
 
+std::string numbered(const std::string& stem, int n, const char* tail = "") {
+    return stem + std::to_string(n) + tail;
+}
+
 // The slots and animations the kitchen's cat asks for, on one body.
 SkeletonData* kitchenCat() {
     SkeletonBuilder b;
     b.bone("root");
     b.slot("body", "root", "body").region("default", "body", "body", 0, 150, 200, 300);
-    for (int n = 1; n <= 11; ++n) b.region("c" + std::to_string(n), "body", "body", 0, 150, 200, 300);
+    for (int n = 1; n <= 11; ++n) b.region(numbered("c", n), "body", "body", 0, 150, 200, 300);
     for (int n = 1; n <= 30; ++n)
-        for (const char* s : {"cloth/dre_sl_ba_", "cloth/dress_", "cloth/dre_sl_fro_"}) b.slot(s + std::to_string(n), "root");
+        for (const char* s : {"cloth/dre_sl_ba_", "cloth/dress_", "cloth/dre_sl_fro_"})
+            b.slot(numbered(s, n), "root");
     for (int n = 1; n <= 10; ++n)
-        for (const char* side : {"_l", "_r"}) b.slot("cat/c_pupil_" + std::to_string(n) + side, "root");
-    for (int n = 1; n <= 5; ++n) b.slot("other/phone_" + std::to_string(n) + "_off", "root");
-    for (const char* part : {"head_dentist", "tail_tail_hurt", "body_broken_body", "body_fever", "body_dirt", "bandage"})
+        for (const char* side : {"_l", "_r"}) b.slot(numbered("cat/c_pupil_", n, side), "root");
+    for (int n = 1; n <= 5; ++n) b.slot(numbered("other/phone_", n, "_off"), "root");
+    for (const char* part :
+         {"head_dentist", "tail_tail_hurt", "body_broken_body", "body_fever", "body_dirt", "bandage"})
         b.slot(std::string("other/") + part, "root");
-    for (int n = 1; n <= 5; ++n) b.animation("still" + std::to_string(n), 1.0f);
+    for (int n = 1; n <= 5; ++n) b.animation(numbered("still", n), 1.0f);
     for (int n = 1; n <= 4; ++n) {
-        b.animation("mobile" + std::to_string(n), 1.0f);
-        b.animation("exited" + std::to_string(n), 1.0f);
+        b.animation(numbered("mobile", n), 1.0f);
+        b.animation(numbered("exited", n), 1.0f);
     }
     for (const char* a : {"fart1", "fart2", "fart3"}) b.animation(a, 1.0f);
     return b.build();

@@ -960,7 +960,8 @@ void KitchenRoom::dropTrash(int k) {
             Spawn::create(JumpTo::create(0.3f, Vec2(637, 263), 3, 1), ScaleTo::create(0.3f, 0))));
         if (cat) {
             cat->clearTracks();
-            cat->runAction(Sequence::create(DelayTime::create(0.6f), SetAnimation::create(cat, "dustbin_ani", false, 0)));
+            cat->runAction(
+                Sequence::create(DelayTime::create(0.6f), SetAnimation::create(cat, "dustbin_ani", false, 0)));
         }
         return;
     }
@@ -998,11 +999,13 @@ void KitchenRoom::dropIngredients() {
         if (!meets(item, bakingTable)) {
             for (int m : moving)
                 ingredientsA[m]->runAction(Sequence::create(MoveTo::create(0.5f, kShelfPlace[m]),
-                                                            ScaleTo::create(1, kOnShelfScale), ZorderLocal::create(5)));
+                                                            ScaleTo::create(1, kOnShelfScale),
+                                                            ZorderLocal::create(5)));
         } else {
             for (int m : moving) ingredientsA[m]->runAction(MoveTo::create(0.5f, kTablePlace[m]));
-            const bool allThere = meets(ingredientsA[kBowlFront], bakingTable) && meets(ingredientsA[kFlour], bakingTable) &&
-                                  meets(ingredientsA[kWater], bakingTable) && meets(ingredientsA[kBlender], bakingTable);
+            bool allThere = true;
+            for (int placed : {kBowlFront, kFlour, kWater, kBlender})
+                allThere = allThere && meets(ingredientsA[placed], bakingTable);
             if (allThere) openBakingCorner();
         }
         item->setTag(0);
