@@ -98,3 +98,4 @@ eng::Layer* Screens::createShopFrame(int page, int32_t cameFrom) {
     shop->addSubShop(page);
     return shop;
 }
+

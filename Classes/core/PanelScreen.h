@@ -7,6 +7,7 @@
 
 #include "core/ScreenKind.h"
 
+class CatActor;
 class SettingPanal;
 
 class PanelScreen : public eng::Layer {
@@ -31,6 +32,10 @@ public:
     // The shop frame closed over this screen: the look from WhichCat, TopNo
     // and PupilsNo. A room with a shelf rebuilds the shelf first.
     virtual void refreshAfterShop();
+
+    // The screen's cat, for the layers over it that change its look (the
+    // hospital reception sets its ailment slots); null on a screen without one.
+    virtual CatActor* roomCat() { return nullptr; }
 
     SettingPanal* statusPanel = nullptr;
 

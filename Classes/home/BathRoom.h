@@ -91,6 +91,7 @@ public:
 
     // The cat; its skeleton is `cat` below.
     std::unique_ptr<CatActor> catActor;
+    CatActor* roomCat() override { return catActor.get(); }
     eng::SkeletonAnimation* cat = nullptr;
 
     eng::Vec2 touchPoint;

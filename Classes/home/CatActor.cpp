@@ -8,6 +8,7 @@
 #include "core/GameHelpers.h"
 #include "core/HomeMusic.h"
 #include "core/NativeInterface.h"
+#include "core/Screens.h"
 #include "core/SettingPanal.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/DelayTime.h"
@@ -24,11 +25,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/textures/TextureCache.h"
-#include "home/BathRoom.h"
-#include "home/BedRoomView.h"
-#include "home/KitchenRoom.h"
-#include "hospital/HospitalRecepScreen.h"
-#include "minigames/shell/MiniGameLavelScreen.h"
 
 using namespace eng;
 
@@ -537,22 +533,22 @@ void CatActor::actOnBubble(BubbleAction action) {
         case BubbleAction::Hide: hideBubbleOnly(); break;
         case BubbleAction::GoBathRoom:
             leave();
-            director->replaceScene(BathRoom::createScene());
+            director->replaceScene(Screens::createScene(ScreenKind::BathRoom));
             break;
         case BubbleAction::GoKitchen:
             leave();
-            director->replaceScene(KitchenRoom::createScene());
+            director->replaceScene(Screens::createScene(ScreenKind::KitchenRoom));
             break;
         case BubbleAction::GoBedRoom:
             leave();
-            director->replaceScene(BedRoomView::createScene());
+            director->replaceScene(Screens::createScene(ScreenKind::BedRoomView));
             break;
         case BubbleAction::OpenMenu:
             leave();
-            director->pushScene(MiniGameLavelScreen::createScene());
+            director->pushScene(Screens::createScene(ScreenKind::MiniGameLavelScreen));
             break;
         case BubbleAction::PushMenuAndHide:
-            director->pushScene(MiniGameLavelScreen::createScene());
+            director->pushScene(Screens::createScene(ScreenKind::MiniGameLavelScreen));
             hideBubbleOnly();
             break;
         case BubbleAction::OpenReception: {
@@ -560,7 +556,9 @@ void CatActor::actOnBubble(BubbleAction action) {
             const bool wasMuted = PlayExpressionSound;
             if (_profile.townMap) purge();
             else PlayExpressionSound = true;
-            Node* reception = receptionFactory() ? receptionFactory()() : HospitalRecepScreen::create();
+            Node* reception = _hooks.reception          ? _hooks.reception()
+                              : receptionFactory()       ? receptionFactory()()
+                                                         : Screens::createLayer(ScreenKind::HospitalRecepScreen);
             if (!reception || !_screen) {
                 log("CatActor: no hospital reception to open");
                 PlayExpressionSound = wasMuted;

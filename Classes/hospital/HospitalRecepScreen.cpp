@@ -1,36 +1,44 @@
 #include "hospital/HospitalRecepScreen.h"
 
-#include "engine/Engine.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 #include "core/GameGlobals.h"
-#include "home/BathRoom.h"
+#include "core/PanelScreen.h"
 #include "home/CatActor.h"
 
 using namespace eng;
 
 namespace {
-
-// The cat of the room below, when that room has one yet.
-CatActor* roomCat(Node* parent) {
-    if (WhichLavel == 1)
-        if (auto* bath = dynamic_cast<BathRoom*>(parent)) return bath->catActor.get();
-    return nullptr;
-}
-
+const Vec2 kHomeAt(56.5f, 726.804f);  // less twice the wide-screen inset
 }  // namespace
 
 bool HospitalRecepScreen::init() {
-    if (!Layer::init()) return false;
-    auto* home = MenuItemImage::create("btn_home.png", "btn_home.png", [this](Ref* s) { buttonAction(s); });
-    home->setPosition(Vec2(56.5f - 2 * I5Width, 726.804f));
-    Menu* menu = Menu::createWithItem(home);
+    if (!BackKeyLayer::init()) return false;
+    homeButton = MenuItemImage::create("btn_home.png", "btn_home.png", [this](Ref* s) { menuHomeCallback(s); });
+    homeButton->setPosition(Vec2(kHomeAt.x - 2 * I5Width, kHomeAt.y));
+    homeButton->setTag(0);
+    Menu* menu = Menu::createWithItem(homeButton);
     menu->setPosition(Vec2::ZERO);
-    addChild(menu, 1);
+    addChild(menu, 100);
     return true;
 }
 
-void HospitalRecepScreen::buttonAction(Ref*) {
+void HospitalRecepScreen::leaveUncured() {
     PlayExpressionSound = false;
-    if (CatActor* cat = roomCat(getParent())) cat->SetAilmentSlots(whichInjary, !IsTreatMentDone);
+    // Over a room, its cat shows the ailment until it is treated.
+    if (WhichLavel >= 1 && WhichLavel <= 4) {
+        PanelScreen* room = PanelScreen::of(getParent());
+        if (CatActor* cat = room ? room->roomCat() : nullptr) cat->SetAilmentSlots(whichInjary, !IsTreatMentDone);
+    }
+}
+
+void HospitalRecepScreen::menuHomeCallback(Ref*) {
+    leaveUncured();
     removeFromParentAndCleanup(true);
+}
+
+void HospitalRecepScreen::onBackKey() {
+    leaveUncured();
+    BackKeyLayer::onBackKey();
 }

@@ -1,15 +1,26 @@
 #pragma once
-// The hospital reception, opened over a room or the town map with tag 5000.
-// For now an empty layer whose home button lets the cat leave uncured.
-#include "engine/core/Layer.h"
+// The hospital reception, opened over a room or the town map by the cat's
+// hospital bubble. For now an empty layer whose home button (or the back
+// key) lets the cat leave uncured: the room's cat keeps its ailment showing
+// and may come back.
+#include "core/BackKeyLayer.h"
 
-namespace eng { class Ref; }
+namespace eng { class MenuItemImage; class Ref; }
 
-class HospitalRecepScreen : public eng::Layer {
+class HospitalRecepScreen : public BackKeyLayer {
 public:
     CREATE_FUNC(HospitalRecepScreen);
     bool init() override;
 
-    // Home: the cat leaves without a cure; its ailment stays on the room's cat.
-    void buttonAction(eng::Ref* sender);
+    // The home button: the cat leaves the reception.
+    void menuHomeCallback(eng::Ref* sender);
+
+    eng::MenuItemImage* homeButton = nullptr;
+
+protected:
+    void onBackKey() override;
+
+private:
+    // The room's cat shows what it still has; the cat speaks again.
+    void leaveUncured();
 };

@@ -269,10 +269,11 @@ TEST_F(Panel, PopupOnTheScreenBelowBlocksThePanel) {
     runScene(KitchenRoom::createScene());
     auto* room = findFirst<KitchenRoom>();
     room->addChild(Layer::create(), 5000, 5000);
-    size_t soundsBefore = sounds().size();
+    // The kitchen's cat goes on with its voices; the panel's buttons stay silent.
+    const int clicksBefore = countSound("effect play btn.mp3");
     press(6);
     press(9);
-    EXPECT_EQ(sounds().size(), soundsBefore);
+    EXPECT_EQ(countSound("effect play btn.mp3"), clicksBefore);
     EXPECT_NE(findFirst<KitchenRoom>(), nullptr);
     EXPECT_FALSE(called("OpenURL"));
 }

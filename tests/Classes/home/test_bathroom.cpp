@@ -230,7 +230,7 @@ TEST_F(BathRoomTest, TheHospitalBubbleOpensTheReceptionWhoseHomeLeavesTheAilment
     EXPECT_FALSE(room->isShowerOn);
 
     room->catActor->SetAilmentSlots(2, false);
-    reception->buttonAction(nullptr);
+    reception->menuHomeCallback(nullptr);
     EXPECT_EQ(room->cat->findSlot("other/tail_tail_hurt")->getColor().a, 1);
     EXPECT_EQ(room->getChildByTag(5000), nullptr);
     EXPECT_FALSE(PlayExpressionSound);

@@ -57,7 +57,7 @@ struct WatchedBath : Watched<BathRoom> {
     void addBottles() override { note("shelf", 0); }
 };
 struct WatchedKitchen : Watched<KitchenRoom> {
-    void addFruits(int page) override { note("shelf", page); }
+    void addFruits(float page) override { note("shelf", static_cast<int>(page)); }
 };
 
 template <class T>
