@@ -331,8 +331,12 @@ struct TriangleKernel {
                     const uint8_t* row0 = img.rgba + size_t(b.i0) * size_t(img.width) * 4;
                     if constexpr (S == Sample::Bilinear) {
                         const uint8_t* row1 = img.rgba + size_t(b.i1) * size_t(img.width) * 4;
-                        src = bilerp(load(row0 + size_t(a.i0) * 4), load(row0 + size_t(a.i1) * 4),
-                                     load(row1 + size_t(a.i0) * 4), load(row1 + size_t(a.i1) * 4), a.w, b.w);
+                        const uint32_t p00 = load(row0 + size_t(a.i0) * 4), p10 = load(row0 + size_t(a.i1) * 4),
+                                       p01 = load(row1 + size_t(a.i0) * 4), p11 = load(row1 + size_t(a.i1) * 4);
+                        // Four clear texels blend to clear: test before blending.
+                        if constexpr (skipsClear(B))
+                            if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
+                        src = bilerp(p00, p10, p01, p11, a.w, b.w);
                     } else {
                         src = load(row0 + size_t(a.i0) * 4);
                     }

@@ -424,6 +424,18 @@ bool WindowRenderBackend::initWithWindow(SDL_Window* window) {
     return true;
 }
 
+bool WindowRenderBackend::initWithRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return false;
+    shutdown();
+    auto t = std::make_unique<Target>();
+    t->renderer = renderer;
+    SDL_RendererInfo info;
+    t->padTextures = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_GetRendererOutputSize(renderer, &t->width, &t->height);
+    _screen = std::move(t);
+    return true;
+}
+
 void WindowRenderBackend::dropStream() {
     if (_stream) SDL_DestroyTexture(_stream);
     _stream = nullptr;

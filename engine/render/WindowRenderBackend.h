@@ -25,6 +25,10 @@ public:
     // The window is not owned and must outlive the backend's renderer
     // (shutdown, or the destructor).
     bool initWithWindow(SDL_Window* window);
+    // Draws through a renderer made by the caller (owned from now on) as if
+    // it were a window's, whatever kind it is: benchmarks hold SDL's own
+    // software renderer against ours this way.
+    bool initWithRenderer(SDL_Renderer* renderer);
     bool isReady() const;
     // Frees the renderer and its textures (before the window goes).
     void shutdown();
