@@ -1,10 +1,16 @@
 // Software drawing of a busy 1024 x 768 frame: 400 sprites (a quarter of
-// them rotated), 50 labels and 2 particle systems, through the headless
-// backend. Measures visit + draw of one frame; BM_VisitOnly is the visit's
-// share. ZB_RENDER_THREADS=1 draws on one thread.
+// them rotated), 50 labels and 2 particle systems. BM_SoftwareFrame: visit +
+// draw through our rasteriser; BM_SdlSoftwareFrame: the same commands through
+// SDL's software renderer on an off-screen surface (what a window without a
+// GPU would otherwise get); BM_MemsetFrame: filling the frame, the floor;
+// BM_VisitOnly: the visit's share. ZB_RENDER_THREADS=1 draws on one thread.
+// Frame takes any root node, so a bigger scene (a turned map layer) reuses
+// the same three measurements.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "engine/base/Ref.h"
@@ -14,6 +20,7 @@
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SoftwareRenderBackend.h"
+#include "engine/render/WindowRenderBackend.h"
 #include "engine/textures/ImageInfo.h"
 #include "engine/textures/Texture2D.h"
 
@@ -86,10 +93,32 @@ struct Frame {
         scene->release();
         for (Texture2D* t : textures) t->release();
     }
-    void draw() {
-        Renderer renderer;
+    // Visits into one renderer kept across frames, as the director does.
+    void visit() {
+        renderer.clear();
         scene->visit(renderer, AffineTransform::IDENTITY);
-        backend.drawFrame(renderer.getCommands());
+        renderer.sortByGlobalZ();
+    }
+    void draw() { draw(backend); }
+    void draw(RenderBackend& to) {
+        visit();
+        to.drawFrame(renderer.getCommands());
+    }
+    Renderer renderer;
+};
+
+// SDL's software renderer drawing into a 1024 x 768 surface in memory.
+struct SdlSoftwareTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    WindowRenderBackend backend;
+    SdlSoftwareTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SdlSoftwareTarget() {
+        backend.shutdown();
+        if (surface) SDL_FreeSurface(surface);
     }
 };
 
@@ -106,12 +135,34 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
+void BM_SdlSoftwareFrame(benchmark::State& state) {
+    Frame frame;
+    SdlSoftwareTarget target;
+    if (!target.sdl || !target.backend.initWithRenderer(target.sdl)) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    frame.draw(target.backend);  // uploads the pictures once
+    for (auto _ : state) frame.draw(target.backend);
+}
+BENCHMARK(BM_SdlSoftwareFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MemsetFrame(benchmark::State& state) {
+    std::vector<uint32_t> pixels(size_t(1024) * 768);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(pixels.data(), ++value, pixels.size() * 4);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemsetFrame)->Unit(benchmark::kMillisecond);
+
 void BM_VisitOnly(benchmark::State& state) {
     Frame frame;
     for (auto _ : state) {
-        Renderer renderer;
-        frame.scene->visit(renderer, AffineTransform::IDENTITY);
-        benchmark::DoNotOptimize(renderer.getCommands().data());
+        frame.visit();
+        benchmark::DoNotOptimize(frame.renderer.getCommands().data());
     }
 }
 BENCHMARK(BM_VisitOnly)->Unit(benchmark::kMillisecond);

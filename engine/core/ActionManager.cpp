@@ -1,5 +1,7 @@
 #include "engine/core/ActionManager.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
@@ -19,73 +21,89 @@ ActionManager::~ActionManager() {
     _entries.clear();
 }
 
+void ActionManager::markRemoved(Action* action) {
+    auto it = _slot.find(action);
+    Entry& e = _entries[it->second];
+    _slot.erase(it);
+    e.removed = true;
+    ++_removed;
+    auto t = _byTarget.find(e.target);
+    std::vector<Action*>& list = t->second;
+    list.erase(std::find(list.begin(), list.end(), action));
+    if (list.empty()) _byTarget.erase(t);
+}
+
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) {
         log("addAction: null action or target ignored");
         return;
     }
-    for (auto& e : _entries) {
-        if (!e.removed && e.action == action) {
-            log("addAction: the action is already running; ignored");
-            return;
-        }
+    if (_slot.count(action)) {
+        log("addAction: the action is already running; ignored");
+        return;
     }
     action->retain();
+    _slot[action] = _entries.size();
     _entries.push_back(Entry{action, target});
+    _byTarget[target].push_back(action);
     ++_iterating;
     action->startWithTarget(target);
     --_iterating;
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        if (_entries[i].removed || _entries[i].action != action) continue;
-        _entries[i].removed = true;
-        ++_iterating;
-        action->stop();
-        --_iterating;
-        action->release();
-        break;
-    }
-    compact();
+    if (!action || !_slot.count(action)) return;
+    markRemoved(action);
+    ++_iterating;
+    action->stop();
+    --_iterating;
+    action->release();
+    compact(false);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        Entry e = _entries[i];
-        if (e.removed || e.target != target || e.action->getTag() != tag) continue;
-        removeAction(e.action);
+    auto t = _byTarget.find(target);
+    if (t == _byTarget.end()) return;
+    for (Action* a : t->second) {
+        if (a->getTag() != tag) continue;
+        removeAction(a);
         return;
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     ++_iterating;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        Entry e = _entries[i];
-        if (e.removed || e.target != target || e.action->getTag() != tag) continue;
-        _entries[i].removed = true;
-        e.action->stop();
-        e.action->release();
+    // Start order; one started by a stop() of this loop is seen too.
+    for (size_t i = 0;;) {
+        auto t = _byTarget.find(target);
+        if (t == _byTarget.end() || i >= t->second.size()) break;
+        Action* a = t->second[i];
+        if (a->getTag() != tag) {
+            ++i;
+            continue;
+        }
+        markRemoved(a);
+        a->stop();
+        a->release();
     }
     --_iterating;
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (!target) return;
+    if (!target || !_byTarget.count(target)) return;
     ++_iterating;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        Entry e = _entries[i];
-        if (e.removed || e.target != target) continue;
-        _entries[i].removed = true;
-        e.action->stop();
-        e.action->release();
+    for (;;) {
+        auto t = _byTarget.find(target);
+        if (t == _byTarget.end()) break;
+        Action* a = t->second.front();
+        markRemoved(a);
+        a->stop();
+        a->release();
     }
     --_iterating;
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeAllActions() {
@@ -93,25 +111,25 @@ void ActionManager::removeAllActions() {
     for (size_t i = 0; i < _entries.size(); ++i) {
         Entry e = _entries[i];
         if (e.removed) continue;
-        _entries[i].removed = true;
+        markRemoved(e.action);
         e.action->stop();
         e.action->release();
     }
     --_iterating;
-    compact();
+    compact(false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (auto& e : _entries)
-        if (!e.removed && e.target == target && e.action->getTag() == tag) return e.action;
+    auto t = _byTarget.find(target);
+    if (t == _byTarget.end()) return nullptr;
+    for (Action* a : t->second)
+        if (a->getTag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    size_t n = 0;
-    for (auto& e : _entries)
-        if (!e.removed && e.target == target) ++n;
-    return n;
+    auto t = _byTarget.find(target);
+    return t == _byTarget.end() ? 0 : t->second.size();
 }
 
 void ActionManager::update(float dt) {
@@ -125,21 +143,28 @@ void ActionManager::update(float dt) {
         e.action->step(dt);
         if (_entries[i].removed) continue;  // stopped during its own step
         if (e.action->isDone()) {
-            _entries[i].removed = true;
+            markRemoved(e.action);
             e.action->stop();
             e.action->release();
         }
     }
     --_iterating;
-    compact();
+    compact(true);
 }
 
-void ActionManager::compact() {
-    if (_iterating) return;
+void ActionManager::compact(bool force) {
+    // Outside the pass, only once removed entries are half the list, so
+    // starting and stopping stay constant time on average.
+    if (_iterating || _removed == 0 || (!force && _removed * 2 < _entries.size())) return;
     size_t out = 0;
-    for (size_t i = 0; i < _entries.size(); ++i)
-        if (!_entries[i].removed) _entries[out++] = _entries[i];
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].removed) continue;
+        _entries[out] = _entries[i];
+        _slot[_entries[out].action] = out;
+        ++out;
+    }
     _entries.resize(out);
+    _removed = 0;
 }
 
 }  // namespace eng

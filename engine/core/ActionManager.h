@@ -6,6 +6,7 @@
 // retained (a node's destructor stops its actions); each step holds a
 // reference to the target.
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -40,8 +41,14 @@ private:
         Node* target;
         bool removed = false;
     };
-    void compact();
+    // Marks the live entry of the action removed (it must have one).
+    void markRemoved(Action* action);
+    void compact(bool force);
     std::vector<Entry> _entries;
+    // Live actions: where each one's entry is, and each target's in start order.
+    std::unordered_map<const Action*, size_t> _slot;
+    std::unordered_map<const Node*, std::vector<Action*>> _byTarget;
+    size_t _removed = 0;
     int _iterating = 0;
 };
 

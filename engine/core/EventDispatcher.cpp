@@ -14,7 +14,11 @@
 namespace eng {
 
 struct EventDispatcher::Impl {
-    std::vector<EventListener*> listeners;  // retained, registration order
+    // Retained; in no particular order (every sort breaks ties by
+    // registration), so one is taken out by moving the last into its place.
+    std::vector<EventListener*> listeners;
+    std::unordered_map<const EventListener*, size_t> slot;              // index in listeners
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;  // scene-graph ones, registration order
     uint64_t nextOrder = 1;
     std::map<int, Touch*> touches;          // retained, by host id
     std::set<int> deadTouches;              // began while input was off
@@ -30,31 +34,42 @@ void dropClaim(std::vector<int>& claims, int id) {
     claims.erase(std::remove(claims.begin(), claims.end(), id), claims.end());
 }
 
-// Nodes of the running scene in drawing order: children with z < 0, the
-// node, the other children; then a stable sort by global z.
-std::unordered_map<const Node*, size_t> drawOrderIndex() {
-    std::unordered_map<const Node*, size_t> index;
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return index;
-    std::vector<const Node*> order;
-    bool anyGlobalZ = false;
-    std::function<void(const Node*)> walk = [&](const Node* n) {
-        std::vector<Node*> kids = n->getChildrenInDrawOrder();
-        size_t i = 0;
-        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i]);
-        order.push_back(n);
-        if (n->getGlobalZOrder() != 0.0f) anyGlobalZ = true;
-        for (; i < kids.size(); ++i) walk(kids[i]);
-    };
-    walk(scene);
-    if (anyGlobalZ) {
-        std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
-            return a->getGlobalZOrder() < b->getGlobalZOrder();
-        });
+// Where a listener's node is drawn in the running scene (children with z < 0,
+// the node, the other children; then a stable order by global z), found from
+// its own ancestors instead of a walk over the whole tree.
+struct DrawPosition {
+    std::vector<const Node*> chain;  // the scene first, the node last; empty: not in the running scene
+    float globalZ = 0;
+};
+
+DrawPosition drawPositionOf(const Node* node, const Scene* scene) {
+    DrawPosition p;
+    if (!node || !scene) return p;
+    for (const Node* n = node; n; n = n->getParent()) p.chain.push_back(n);
+    if (p.chain.back() != scene) {
+        p.chain.clear();
+        return p;
     }
-    index.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i) index[order[i]] = i;
-    return index;
+    std::reverse(p.chain.begin(), p.chain.end());
+    p.globalZ = node->getGlobalZOrder();
+    return p;
+}
+
+bool siblingBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// Whether a is drawn before b; both in the running scene.
+bool drawnBefore(const DrawPosition& a, const DrawPosition& b) {
+    if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+    const size_t n = std::min(a.chain.size(), b.chain.size());
+    size_t i = 0;
+    while (i < n && a.chain[i] == b.chain[i]) ++i;
+    if (i == a.chain.size() && i == b.chain.size()) return false;            // the same node
+    if (i == a.chain.size()) return b.chain[i]->getLocalZOrder() >= 0;      // a is b's ancestor
+    if (i == b.chain.size()) return a.chain[i]->getLocalZOrder() < 0;       // b is a's ancestor
+    return siblingBefore(a.chain[i], b.chain[i]);
 }
 
 }  // namespace
@@ -74,7 +89,9 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->_registered = true;
     listener->_order = _impl->nextOrder++;
     listener->_claimedTouches.clear();
+    _impl->slot[listener] = _impl->listeners.size();
     _impl->listeners.push_back(listener);
+    if (listener->_sceneGraph) _impl->byNode[listener->_node].push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -126,9 +143,23 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
     auto& v = _impl->listeners;
-    auto it = std::find(v.begin(), v.end(), listener);
-    if (it == v.end()) return;
-    v.erase(it);
+    auto it = _impl->slot.find(listener);
+    if (it == _impl->slot.end()) return;
+    const size_t at = it->second;
+    _impl->slot.erase(it);
+    if (at + 1 != v.size()) {
+        v[at] = v.back();
+        _impl->slot[v[at]] = at;
+    }
+    v.pop_back();
+    if (listener->_sceneGraph) {
+        auto n = _impl->byNode.find(listener->_node);
+        if (n != _impl->byNode.end()) {
+            auto& list = n->second;
+            list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+            if (list.empty()) _impl->byNode.erase(n);
+        }
+    }
     listener->_registered = false;
     listener->_node = nullptr;
     listener->_claimedTouches.clear();
@@ -138,19 +169,25 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    std::vector<EventListener*> doomed;
-    for (EventListener* l : _impl->listeners)
-        if (l->_node == target) doomed.push_back(l);
-    for (EventListener* l : doomed) removeEventListener(l);
+    auto n = _impl->byNode.find(target);
+    if (n != _impl->byNode.end()) {
+        std::vector<EventListener*> doomed = n->second;
+        for (EventListener* l : doomed) removeEventListener(l);
+    }
     if (recursive)
         for (Node* child : target->getChildrenRef()) removeEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::removeInOrder(std::vector<EventListener*> doomed) {
+    std::sort(doomed.begin(), doomed.end(), [](const EventListener* a, const EventListener* b) { return a->_order < b->_order; });
+    for (EventListener* l : doomed) removeEventListener(l);
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     std::vector<EventListener*> doomed;
     for (EventListener* l : _impl->listeners)
         if (l->getType() == type) doomed.push_back(l);
-    for (EventListener* l : doomed) removeEventListener(l);
+    removeInOrder(doomed);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
@@ -158,19 +195,14 @@ void EventDispatcher::removeCustomEventListeners(const std::string& name) {
     for (EventListener* l : _impl->listeners)
         if (l->getType() == EventListener::Type::CUSTOM && static_cast<EventListenerCustom*>(l)->getEventName() == name)
             doomed.push_back(l);
-    for (EventListener* l : doomed) removeEventListener(l);
+    removeInOrder(doomed);
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<EventListener*> doomed = _impl->listeners;
-    for (EventListener* l : doomed) removeEventListener(l);
+    removeInOrder(_impl->listeners);
 }
 
-bool EventDispatcher::hasListenersFor(const Node* target) const {
-    for (EventListener* l : _impl->listeners)
-        if (l->_node == target) return true;
-    return false;
-}
+bool EventDispatcher::hasListenersFor(const Node* target) const { return _impl->byNode.count(target) != 0; }
 
 // --- ordering ---
 
@@ -195,16 +227,21 @@ std::vector<EventListener*> EventDispatcher::getSortedListeners(EventListener::T
     std::sort(before.begin(), before.end(), byFixed);
     std::sort(after.begin(), after.end(), byFixed);
     if (!graph.empty()) {
-        auto index = drawOrderIndex();
-        // A running node outside the running scene (a pushed-over scene is not
-        // running, so this is rare) goes last.
-        auto idx = [&](const EventListener* l) -> long {
-            auto it = index.find(l->_node);
-            return it == index.end() ? -1 : static_cast<long>(it->second);
-        };
-        std::sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-            long ia = idx(a), ib = idx(b);
-            if (ia != ib) return ia > ib;
+        const Scene* scene = Director::getInstance()->getRunningScene();
+        std::unordered_map<const Node*, DrawPosition> positions;
+        for (const EventListener* l : graph)
+            if (!positions.count(l->_node)) positions.emplace(l->_node, drawPositionOf(l->_node, scene));
+        // Drawn later hears first; a running node outside the running scene
+        // (a pushed-over scene is not running, so this is rare) goes last.
+        std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            const DrawPosition& pa = positions.at(a->_node);
+            const DrawPosition& pb = positions.at(b->_node);
+            const bool ina = !pa.chain.empty(), inb = !pb.chain.empty();
+            if (ina != inb) return ina;
+            if (ina && a->_node != b->_node) {
+                if (drawnBefore(pb, pa)) return true;
+                if (drawnBefore(pa, pb)) return false;
+            }
             return a->_order < b->_order;
         });
     }

@@ -74,6 +74,8 @@ private:
 
     bool isEligible(const EventListener* listener) const;
     void addListener(EventListener* listener);
+    // Oldest registration first, as they were kept before.
+    void removeInOrder(std::vector<EventListener*> doomed);
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustom(EventCustom* event);

@@ -57,6 +57,7 @@ Node::~Node() {
 void Node::releaseChildren() {
     for (Node* child : _children) child->_parent = nullptr;
     _children.clear();
+    drawOrderChanged();
 }
 
 // --- properties ---
@@ -138,6 +139,7 @@ void Node::setLocalZOrder(int z) {
     if (z == _localZOrder) return;
     _localZOrder = z;
     _orderOfArrival = ++s_arrivalCounter;
+    if (_parent) _parent->drawOrderChanged();
 }
 
 // --- children ---
@@ -184,6 +186,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     _children.pushBack(child);
+    drawOrderChanged();
     child->_localZOrder = z;
     child->_orderOfArrival = ++s_arrivalCounter;
     child->setParent(this);
@@ -249,10 +252,17 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefVector<Node> children = _children;
     for (Node* child : children)
-        if (child->_parent == this) detachChild(child, cleanup);
+        if (child->_parent == this) detachChild(child, cleanup, false);
+    // One pass for all: erasing one by one is quadratic in a big layer.
+    auto& raw = _children.rawMutable();
+    auto gone = std::stable_partition(raw.begin(), raw.end(), [this](Node* c) { return c->_parent == this; });
+    std::vector<Node*> released(gone, raw.end());
+    raw.erase(gone, raw.end());
+    for (Node* c : released) c->release();
+    drawOrderChanged();
 }
 
-void Node::detachChild(Node* child, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup, bool erase) {
     RefGuard keep(child);
     if (_running && child->_running) {
         child->onExitTransitionDidStart();
@@ -263,16 +273,19 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->_parent != this) return;
     child->setParent(nullptr);
     child->transformChanged();
-    _children.eraseObject(child);
+    if (erase) _children.eraseObject(child);
+    drawOrderChanged();
 }
 
-std::vector<Node*> Node::getChildrenInDrawOrder() const {
-    std::vector<Node*> order(_children.begin(), _children.end());
-    std::sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
+const std::vector<Node*>& Node::drawOrder() const {
+    if (_drawOrderValid && _drawOrder.size() == _children.size()) return _drawOrder;
+    _drawOrder.assign(_children.begin(), _children.end());
+    std::sort(_drawOrder.begin(), _drawOrder.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
-    return order;
+    _drawOrderValid = true;
+    return _drawOrder;
 }
 
 // --- life cycle ---
@@ -423,12 +436,20 @@ void Node::unscheduleAllCallbacks() {
 // --- transforms ---
 
 AffineTransform Node::getNodeToParentTransform() const {
+    TransformCache& c = _localCache;
+    if (c.valid && c.px == _position.x && c.py == _position.y && c.ax == _anchorPoint.x && c.ay == _anchorPoint.y &&
+        c.w == _contentSize.width && c.h == _contentSize.height && c.sx == _scaleX && c.sy == _scaleY &&
+        c.rot == _rotation && c.ignoreAnchor == _ignoreAnchorPointForPosition)
+        return c.m;
     Vec2 aPx = getAnchorPointInPoints();
     Vec2 t = _ignoreAnchorPointForPosition ? _position + aPx : _position;
     AffineTransform m = AffineTransform::translation(t.x, t.y);
     if (_rotation != 0.0f) m = m * AffineTransform::rotationCW(_rotation);
     m = m * AffineTransform::scale(_scaleX, _scaleY);
-    return m * AffineTransform::translation(-aPx.x, -aPx.y);
+    c = TransformCache{_position.x, _position.y, _anchorPoint.x, _anchorPoint.y, _contentSize.width,
+                       _contentSize.height, _scaleX, _scaleY, _rotation, _ignoreAnchorPointForPosition, true,
+                       m * AffineTransform::translation(-aPx.x, -aPx.y)};
+    return c.m;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -479,7 +500,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         return;
     }
     RefGuard keep(this);
-    std::vector<Node*> order = getChildrenInDrawOrder();
+    // By index: a draw that changes the children re-sorts the cache in place.
+    const std::vector<Node*>& order = drawOrder();
     size_t i = 0;
     for (; i < order.size() && order[i]->_localZOrder < 0; ++i) order[i]->visit(renderer, world);
     draw(renderer, world);
@@ -502,6 +524,14 @@ RenderCommand Node::makeQuad(Texture2D* texture, const Vec2 corners[4], const Te
     cmd.node = this;
     cmd.globalZ = _globalZOrder;
     return cmd;
+}
+
+void Node::addQuad(Renderer& renderer, Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4],
+                   const Color4B& color, const BlendFunc& blend, const AffineTransform& transform) const {
+    RenderCommand& cmd = renderer.addQuad(texture, corners, uv, color, blend);
+    cmd.node = this;
+    cmd.globalZ = _globalZOrder;
+    cmd.transform = transform;
 }
 
 // --- components ---

@@ -147,7 +147,7 @@ public:
     virtual void removeAllChildrenWithCleanup(bool cleanup);
 
     // Children in drawing order: local z, then arrival (stable).
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    std::vector<Node*> getChildrenInDrawOrder() const { return drawOrder(); }
 
     // --- life cycle ---
     // Called when the node joins the running scene (parent first). The base
@@ -269,11 +269,19 @@ protected:
                               const AffineTransform& transform = AffineTransform::IDENTITY) const;
     RenderCommand makeQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
                            const BlendFunc& blend) const;
+    // makeQuad straight into the renderer, reusing its spare vertex storage.
+    void addQuad(Renderer& renderer, Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4],
+                 const Color4B& color, const BlendFunc& blend, const AffineTransform& transform) const;
 
     void setParent(Node* parent) { _parent = parent; }
-    void detachChild(Node* child, bool cleanup);
+    // erase false: the caller takes it out of _children.
+    void detachChild(Node* child, bool cleanup, bool erase = true);
     void insertChild(Node* child, int z);
     void transformChanged() { ++_transformVersion; }
+    // The children sorted for drawing, kept until a child comes or goes or
+    // changes its local z.
+    const std::vector<Node*>& drawOrder() const;
+    void drawOrderChanged() { _drawOrderValid = false; }
     // Orphans and releases every child without life-cycle calls (destructors).
     void releaseChildren();
 
@@ -303,6 +311,19 @@ protected:
     std::vector<Component*> _components;
     PhysicsBody* _physicsBody = nullptr;
     uint64_t _transformVersion = 0;
+
+private:
+    // The last local transform and what it was made from: the fields are
+    // open to subclasses, so the inputs themselves tell when it is stale.
+    struct TransformCache {
+        float px, py, ax, ay, w, h, sx, sy, rot;
+        bool ignoreAnchor;
+        bool valid = false;
+        AffineTransform m;
+    };
+    mutable TransformCache _localCache;
+    mutable std::vector<Node*> _drawOrder;
+    mutable bool _drawOrderValid = false;
 
     friend class Director;
     friend class Scene;

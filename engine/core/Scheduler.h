@@ -15,6 +15,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -74,8 +75,22 @@ private:
         bool removed = false;
     };
     Timer* findTimer(const Node* target, SEL_SCHEDULE selector, const std::string* key) const;
-    void compact();
+    void addTimer(std::unique_ptr<Timer> timer);
+    void removeTimer(Timer* timer);
+    void removeUpdate(const Node* target);
+    // force: whenever something was removed; else only once removed entries
+    // are half the list, so unscheduling stays constant time on average.
+    void compact(bool force = true);
     void mergePendingUpdates();
+
+    struct UpdateKey {
+        int priority;
+        uint64_t seq;
+    };
+    // Live entries by target: its timers (in scheduling order) and its update.
+    std::unordered_map<const Node*, std::vector<Timer*>> _timersByTarget;
+    std::unordered_map<const Node*, UpdateKey> _updateOf;
+    size_t _removedTimers = 0, _removedUpdates = 0;
 
     // Sorted by (priority, seq); new entries wait in _pendingUpdates until the
     // first pass of a later frame.

@@ -245,9 +245,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     Vec2 world[4];
     for (int i = 0; i < 4; ++i) world[i] = transform.apply(local[i]);
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    RenderCommand cmd = makeQuad(_texture, world, uv, color, _blendFunc);
-    cmd.transform = transform;
-    renderer.addCommand(std::move(cmd));
+    addQuad(renderer, _texture, world, uv, color, _blendFunc, transform);
 }
 
 std::string Sprite::getDescriptionExtra() const {

@@ -6,6 +6,42 @@ namespace eng {
 
 void Renderer::addCommand(RenderCommand command) { _commands.push_back(std::move(command)); }
 
+void Renderer::clear() {
+    for (RenderCommand& c : _commands) {
+        if (c.vertices.capacity() >= 4) {
+            c.vertices.clear();
+            _spareVertices.push_back(std::move(c.vertices));
+        }
+        if (c.indices.capacity() >= 6) {
+            c.indices.clear();
+            _spareIndices.push_back(std::move(c.indices));
+        }
+    }
+    _commands.clear();
+}
+
+RenderCommand& Renderer::addQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                                 const BlendFunc& blend) {
+    RenderCommand& cmd = _commands.emplace_back();
+    cmd.kind = CommandKind::Triangles;
+    cmd.texture = texture;
+    cmd.blend = blend;
+    cmd.color = color;
+    if (!_spareVertices.empty()) {
+        cmd.vertices = std::move(_spareVertices.back());
+        _spareVertices.pop_back();
+    }
+    if (!_spareIndices.empty()) {
+        cmd.indices = std::move(_spareIndices.back());
+        _spareIndices.pop_back();
+    }
+    cmd.vertices.resize(4);
+    for (int i = 0; i < 4; ++i) cmd.vertices[size_t(i)] = Vertex{corners[i], color, uv[i]};
+    // bottom-left, bottom-right, top-left, top-right -> two triangles
+    cmd.indices.assign({0, 1, 2, 2, 1, 3});
+    return cmd;
+}
+
 namespace {
 
 // Index of the ClipEnd matching the ClipBegin at `begin`, or `end` if none.

@@ -59,8 +59,12 @@ struct RenderCommand {
 class Renderer {
 public:
     void addCommand(RenderCommand command);
+    // makeQuad appended in place; its vertex and index storage comes from
+    // commands cleared before, so a steady frame allocates nothing here.
+    RenderCommand& addQuad(Texture2D* texture, const Vec2 corners[4], const Tex2F uv[4], const Color4B& color,
+                           const BlendFunc& blend);
     const std::vector<RenderCommand>& getCommands() const { return _commands; }
-    void clear() { _commands.clear(); }
+    void clear();
     // Orders commands by global z (stable) before drawing. A ClipBegin ..
     // ClipEnd range moves as one piece, at its ClipBegin's z; the commands
     // inside are ordered among themselves.
@@ -77,6 +81,8 @@ public:
 
 private:
     std::vector<RenderCommand> _commands;
+    std::vector<std::vector<Vertex>> _spareVertices;
+    std::vector<std::vector<uint16_t>> _spareIndices;
 };
 
 // What turns a command list into pixels: SoftwareRenderBackend (our

@@ -331,8 +331,12 @@ struct TriangleKernel {
                     const uint8_t* row0 = img.rgba + size_t(b.i0) * size_t(img.width) * 4;
                     if constexpr (S == Sample::Bilinear) {
                         const uint8_t* row1 = img.rgba + size_t(b.i1) * size_t(img.width) * 4;
-                        src = bilerp(load(row0 + size_t(a.i0) * 4), load(row0 + size_t(a.i1) * 4),
-                                     load(row1 + size_t(a.i0) * 4), load(row1 + size_t(a.i1) * 4), a.w, b.w);
+                        const uint32_t p00 = load(row0 + size_t(a.i0) * 4), p10 = load(row0 + size_t(a.i1) * 4),
+                                       p01 = load(row1 + size_t(a.i0) * 4), p11 = load(row1 + size_t(a.i1) * 4);
+                        // Four clear texels blend to clear: test before blending.
+                        if constexpr (skipsClear(B))
+                            if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
+                        src = bilerp(p00, p10, p01, p11, a.w, b.w);
                     } else {
                         src = load(row0 + size_t(a.i0) * 4);
                     }
@@ -736,7 +740,7 @@ namespace {
 
 // An operation ready to run: its kernel and the rows it may touch.
 struct Prepared {
-    Kernel kernel;
+    Kernel kernel;  // null: nothing of it can land on the canvas
     int rowBegin, rowEnd;
 };
 
@@ -758,7 +762,7 @@ void runBand(void* ctx, int band) {
     const int width = job.canvas->width;
     for (size_t i = 0; i < ops.size(); ++i) {
         const Prepared& p = prepared[i];
-        if (p.rowEnd <= y0 || p.rowBegin >= y1) continue;
+        if (!p.kernel || p.rowEnd <= y0 || p.rowBegin >= y1) continue;
         const DrawList::Clip& clip = ops[i].clip;
         const int rows0 = std::max(y0, clip.y0), rows1 = std::min(y1, clip.y1);
         const int cols0 = std::max(0, clip.x0), cols1 = std::min(width, clip.x1);
@@ -768,20 +772,28 @@ void runBand(void* ctx, int band) {
     }
 }
 
-// Rows [begin, end) an operation may touch (a row or so more is harmless).
-void rowsOf(const Op& op, const Vert* v, int height, int& begin, int& end) {
-    begin = 0;
-    end = height;
-    if (op.kind == Op::Fill) return;
+// Rows [begin, end) an operation may touch (a row or so more is harmless);
+// false when its box misses the canvas or its clip altogether, so it is
+// dropped before any band looks at it.
+bool rowsOf(const Op& op, const Vert* v, int width, int height, int& begin, int& end) {
+    begin = std::clamp(op.clip.y0, 0, height);
+    end = std::clamp(op.clip.y1, 0, height);
+    const int colBegin = std::clamp(op.clip.x0, 0, width), colEnd = std::clamp(op.clip.x1, 0, width);
+    if (begin >= end || colBegin >= colEnd) return false;
+    if (op.kind == Op::Fill) return true;
     int n = op.kind == Op::Triangle ? 3 : 2;
-    float lo = v[0].y, hi = v[0].y;
+    float lo = v[0].y, hi = v[0].y, left = v[0].x, right = v[0].x;
     for (int i = 1; i < n; ++i) {
         lo = std::min(lo, v[i].y);
         hi = std::max(hi, v[i].y);
+        left = std::min(left, v[i].x);
+        right = std::max(right, v[i].x);
     }
-    if (!(lo == lo) || !(hi == hi)) return;
-    begin = ceilClamped(lo - 1.5f, 0, height);
-    end = ceilClamped(hi + 1.5f, 0, height);
+    if (!(lo == lo) || !(hi == hi) || !(left == left) || !(right == right)) return true;  // the kernels sort it out
+    begin = std::max(begin, ceilClamped(lo - 1.5f, 0, height));
+    end = std::min(end, ceilClamped(hi + 1.5f, 0, height));
+    return begin < end && ceilClamped(right + 1.5f, 0, width) > colBegin &&
+           ceilClamped(left - 1.5f, 0, width) < colEnd;
 }
 
 }  // namespace
@@ -797,7 +809,8 @@ void DrawList::execute(const Canvas& canvas, int bandRows) {
         const Vert* v = op.kind == Op::Fill ? nullptr : _verts.data() + op.vert;
         Sample s = !op.textured ? Sample::None : (op.image.nearest ? Sample::Nearest : Sample::Bilinear);
         Kernel& kernel = prepared[i].kernel;
-        rowsOf(op, v, canvas.height, prepared[i].rowBegin, prepared[i].rowEnd);
+        kernel = nullptr;
+        if (!rowsOf(op, v, canvas.width, canvas.height, prepared[i].rowBegin, prepared[i].rowEnd)) continue;
         switch (op.kind) {
             case Op::Fill: kernel = &fillKernel; break;
             case Op::Line: kernel = pickLine(op.blend); break;

@@ -201,6 +201,8 @@ bool SoftwareRenderBackend::init(int width, int height) {
     return true;
 }
 
+const uint32_t* SoftwareRenderBackend::framePixels() const { return isReady() ? _screen->pixels.data() : nullptr; }
+
 bool SoftwareRenderBackend::isReady() const { return _screen && !_screen->pixels.empty(); }
 int SoftwareRenderBackend::getWidth() const { return _screen ? _screen->width : 0; }
 int SoftwareRenderBackend::getHeight() const { return _screen ? _screen->height : 0; }

@@ -28,6 +28,9 @@ public:
     void drawToTexture(Texture2D* target, const std::vector<RenderCommand>& commands, bool clear,
                        const Color4F& clearColor) override;
     bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // The last frame's RGBA rows, top first, getWidth() per row, once drawn;
+    // null before init.
+    const uint32_t* framePixels() const;
 
     // Draws into a texture's pixels, which are RGBA rows stored bottom-up
     // (row 0 = bottom); commands are in target pixels, y up, 1:1. Without

@@ -36,6 +36,19 @@ SDL_BlendMode sdlMode(Blend b) {
 
 SDL_FPoint sdlPoint(const Vec2& p) { return SDL_FPoint{p.x, p.y}; }
 
+// Window pixels beyond which a vertex is not handed to SDL (a thousand
+// screens away: only a broken transform gets there). Renderers' triangle
+// setup overflows on such values and on non-finite ones; zero-area
+// triangles draw nothing anyway.
+constexpr float kMaxWindowCoord = float(1 << 22);
+
+bool saneTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+    for (const SDL_FPoint* p : {&a, &b, &c})
+        if (!(std::fabs(p->x) <= kMaxWindowCoord) || !(std::fabs(p->y) <= kMaxWindowCoord)) return false;
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    return area != 0.0f;
+}
+
 struct CachedTex {
     SDL_Texture* tex = nullptr;
     uint64_t version = 0;
@@ -281,6 +294,9 @@ struct WindowRenderBackend::Target : RenderTarget {
             vmin = std::min(vmin, v[i].tex.v); vmax = std::max(vmax, v[i].tex.v);
         }
         if (maxX - minX < eps || maxY - minY < eps) return true;  // nothing to fill
+        if (!(std::fabs(minX) <= kMaxWindowCoord && std::fabs(maxX) <= kMaxWindowCoord &&
+              std::fabs(minY) <= kMaxWindowCoord && std::fabs(maxY) <= kMaxWindowCoord))
+            return false;  // the triangle path drops what is out of reach
         // u must depend on x only and v on y only.
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 4; ++j) {
@@ -325,6 +341,16 @@ struct WindowRenderBackend::Target : RenderTarget {
         std::vector<int> tris;
         triangleIndices(cmd, base, vcount, tris);
         if (tris.empty()) return;
+        {
+            size_t out = 0;
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                auto at = [&](int i) { return sdlPoint(map(cmd.vertices[size_t(base + i)].pos)); };
+                if (!saneTriangle(at(tris[t]), at(tris[t + 1]), at(tris[t + 2]))) continue;
+                for (int k = 0; k < 3; ++k) tris[out++] = tris[t + size_t(k)];
+            }
+            tris.resize(out);
+            if (tris.empty()) return;
+        }
 
         auto vertexAt = [&](int i) {
             const Vertex& v = cmd.vertices[size_t(base + i)];
@@ -371,25 +397,81 @@ struct WindowRenderBackend::Target : RenderTarget {
 };
 
 WindowRenderBackend::WindowRenderBackend() = default;
-WindowRenderBackend::~WindowRenderBackend() = default;
+WindowRenderBackend::~WindowRenderBackend() { shutdown(); }
 
 bool WindowRenderBackend::initWithWindow(SDL_Window* window) {
     if (!window) return false;
+    dropStream();
+    _cpu.reset();
     auto t = std::make_unique<Target>();
     t->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!t->renderer) t->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    bool accelerated = t->renderer && SDL_GetRendererInfo(t->renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (!accelerated) {
+        // Only to show our frames: nothing else is drawn through it.
+        if (t->renderer) SDL_DestroyRenderer(t->renderer);
+        t->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!t->renderer) {
         log("render: no renderer for the window: %s", SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info;
-    t->padTextures = SDL_GetRendererInfo(t->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    t->padTextures = !accelerated;
     SDL_GetRendererOutputSize(t->renderer, &t->width, &t->height);
+    _screen = std::move(t);
+    if (!accelerated) _cpu = std::make_unique<SoftwareRenderBackend>();
+    return true;
+}
+
+bool WindowRenderBackend::initWithRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return false;
+    shutdown();
+    auto t = std::make_unique<Target>();
+    t->renderer = renderer;
+    SDL_RendererInfo info;
+    t->padTextures = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_GetRendererOutputSize(renderer, &t->width, &t->height);
     _screen = std::move(t);
     return true;
 }
 
-void WindowRenderBackend::shutdown() { _screen.reset(); }
+void WindowRenderBackend::dropStream() {
+    if (_stream) SDL_DestroyTexture(_stream);
+    _stream = nullptr;
+    _streamW = _streamH = 0;
+}
+
+void WindowRenderBackend::shutdown() {
+    dropStream();
+    _cpu.reset();
+    _screen.reset();
+}
+
+bool WindowRenderBackend::drawFrameInSoftware(const std::vector<RenderCommand>& commands) {
+    Target& t = *_screen;
+    const int w = std::max(1, t.width), h = std::max(1, t.height);
+    if (!_cpu->isReady() || _cpu->getWidth() != w || _cpu->getHeight() != h) _cpu->init(w, h);
+    if (!_stream || _streamW != w || _streamH != h) {
+        dropStream();
+        // RGBA bytes in memory, as our rasteriser writes them.
+        _stream = SDL_CreateTexture(t.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!_stream) {
+            log("render: no streaming texture for the window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(_stream, SDL_BLENDMODE_NONE);
+        _streamW = w;
+        _streamH = h;
+    }
+    _cpu->setDesignSize(getDesignSize());
+    _cpu->setClearColor(_clearColor);
+    _cpu->drawFrame(commands);
+    SDL_UpdateTexture(_stream, nullptr, _cpu->framePixels(), w * 4);
+    SDL_RenderSetViewport(t.renderer, nullptr);
+    SDL_RenderCopy(t.renderer, _stream, nullptr, nullptr);
+    return true;
+}
 
 bool WindowRenderBackend::isReady() const { return _screen && _screen->renderer; }
 int WindowRenderBackend::getWidth() const { return _screen ? _screen->width : 0; }
@@ -398,6 +480,7 @@ SDL_Renderer* WindowRenderBackend::getSdlRenderer() const { return _screen ? _sc
 
 void WindowRenderBackend::dropCaches() {
     if (_screen) _screen->dropTextures();
+    dropStream();
 }
 
 void WindowRenderBackend::drawFrame(const std::vector<RenderCommand>& commands) {
@@ -405,6 +488,10 @@ void WindowRenderBackend::drawFrame(const std::vector<RenderCommand>& commands) 
     Target& t = *_screen;
     // The window may have been resized since the last frame.
     SDL_GetRendererOutputSize(t.renderer, &t.width, &t.height);
+    if (_cpu) {
+        _drawnSincePresent = drawFrameInSoftware(commands);
+        return;
+    }
     SDL_RenderSetViewport(t.renderer, nullptr);
     t.drawFrame(commands, getDesignSize(), _clearColor);
     _drawnSincePresent = true;
@@ -417,6 +504,7 @@ void WindowRenderBackend::drawToTexture(Texture2D* target, const std::vector<Ren
 
 bool WindowRenderBackend::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
     if (!isReady()) return false;
+    if (_cpu) return _cpu->readFrame(width, height, rgba);
     SDL_Renderer* r = _screen->renderer;
     SDL_RenderFlush(r);
     int w = 0, h = 0;

@@ -1,15 +1,19 @@
 #pragma once
-// Draws command lists into a window through SDL2's 2D renderer (hardware when
-// there is one, else SDL's software one). Render textures are drawn in
-// software, as by SoftwareRenderBackend.
+// Draws command lists into a window: through SDL2's 2D renderer when it is
+// accelerated; without a GPU, with our own rasteriser into one streaming
+// texture per frame (SDL's software renderer is slower and has crashed on
+// our geometry). Render textures are drawn in software, as by
+// SoftwareRenderBackend.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderBackend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -21,6 +25,10 @@ public:
     // The window is not owned and must outlive the backend's renderer
     // (shutdown, or the destructor).
     bool initWithWindow(SDL_Window* window);
+    // Draws through a renderer made by the caller (owned from now on) as if
+    // it were a window's, whatever kind it is: benchmarks hold SDL's own
+    // software renderer against ours this way.
+    bool initWithRenderer(SDL_Renderer* renderer);
     bool isReady() const;
     // Frees the renderer and its textures (before the window goes).
     void shutdown();
@@ -38,11 +46,20 @@ public:
     SDL_Renderer* getSdlRenderer() const;
     // Forgets uploaded textures (e.g. after a purge).
     void dropCaches();
+    // True when frames are drawn by our rasteriser (no accelerated renderer).
+    bool isSoftwareFallback() const { return _cpu != nullptr; }
 
     struct Target;
 
 private:
+    // The no-GPU path: frames drawn off-screen, then uploaded in one go.
+    bool drawFrameInSoftware(const std::vector<RenderCommand>& commands);
+    void dropStream();
+
     std::unique_ptr<Target> _screen;
+    std::unique_ptr<SoftwareRenderBackend> _cpu;
+    SDL_Texture* _stream = nullptr;
+    int _streamW = 0, _streamH = 0;
     Color4B _clearColor{0, 0, 0, 255};
     bool _drawnSincePresent = false;
 };
