@@ -32,6 +32,11 @@ public:
     // and PupilsNo. A room with a shelf rebuilds the shelf first.
     virtual void refreshAfterShop();
 
+    // The slots of ailment 1..4 on this screen's cat, as the hospital
+    // reception sets them when the cat leaves it. A screen without a cat
+    // ignores it.
+    virtual void SetAilmentSlots(int ailment, bool shown);
+
     SettingPanal* statusPanel = nullptr;
 
 protected:

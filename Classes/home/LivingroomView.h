@@ -14,4 +14,5 @@ public:
     void SetCatSkin(int skin) override;
     void SetTop(int top) override;
     void SetPupils(int pupils) override;
+    void HideSlot();
 };
