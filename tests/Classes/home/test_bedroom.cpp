@@ -164,6 +164,19 @@ TEST_F(BedRoom, RestoredSleeperLiesInTheBedSilentlyCountingSleep) {
     EXPECT_EQ(room->catActor()->hintBubble->getScale(), 0.0f);
 }
 
+TEST_F(BedRoom, WithoutItsFilesTheCatIsAPlaceholderAndTheSleepSignsAreInert) {
+    CatActor::setSkeletonLoader(nullptr);
+    needsFor(4);
+    enterWith(true, false, true);
+    EXPECT_TRUE(logged("Skeleton cat_slot_bad_room.json"));
+    EXPECT_TRUE(logged("plist not found: Sleeping.plist"));
+    ASSERT_NE(room->sleepParticle, nullptr);
+    dropIntoBed();
+    EXPECT_TRUE(room->isCatOnBed);
+    EXPECT_TRUE(key(StoreKeys::kIsCatSleeping));
+    step(3 * 60);
+}
+
 struct HintCase {
     const char* name;
     bool sleeping;
