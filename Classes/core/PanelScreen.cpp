@@ -27,3 +27,5 @@ void PanelScreen::refreshAfterShop() {
     SetTop(TopNo);
     SetPupils(PupilsNo);
 }
+
+void PanelScreen::SetAilmentSlots(int, bool) {}

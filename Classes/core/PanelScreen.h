@@ -37,6 +37,11 @@ public:
     // hospital reception sets its ailment slots); null on a screen without one.
     virtual CatActor* roomCat() { return nullptr; }
 
+    // The slots of ailment 1..4 on this screen's cat, as the hospital
+    // reception sets them when the cat leaves it. A screen without a cat
+    // ignores it.
+    virtual void SetAilmentSlots(int ailment, bool shown);
+
     SettingPanal* statusPanel = nullptr;
 
 protected:

@@ -972,3 +972,7 @@ void BathRoom::emptySlot(int slot) {
     }
     applyShelfVisibility();
 }
+
+void BathRoom::SetAilmentSlots(int ailment, bool shown) {
+    if (catActor) catActor->SetAilmentSlots(ailment, shown);
+}

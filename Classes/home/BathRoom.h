@@ -92,6 +92,7 @@ public:
     // The cat; its skeleton is `cat` below.
     std::unique_ptr<CatActor> catActor;
     CatActor* roomCat() override { return catActor.get(); }
+    void SetAilmentSlots(int ailment, bool shown) override;
     eng::SkeletonAnimation* cat = nullptr;
 
     eng::Vec2 touchPoint;

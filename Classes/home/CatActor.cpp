@@ -418,7 +418,10 @@ void CatActor::queueIdle(const std::string& name) {
     }
 }
 
-void CatActor::updateAilmentSlots() { SetAilmentSlots(whichInjary, !IsTreatMentDone); }
+void CatActor::updateAilmentSlots() {
+    if (hook(_hooks.ailmentSlotsHeld)) return;
+    SetAilmentSlots(whichInjary, !IsTreatMentDone);
+}
 
 void CatActor::showerStep() {
     if (!hook(_hooks.showerWaterVisible) || PlayExpressionSound || isShowerSoundPlaying) return;

@@ -38,6 +38,9 @@ struct CatHooks {
     std::function<bool()> onSofa;              // living room
     std::function<bool()> showerWaterVisible;  // bathroom
     std::function<std::vector<eng::Node*>()> speakers;  // living room
+    // Living room: the slots of a fall wait for their reveal, so the idle
+    // step leaves the ailment slots alone meanwhile.
+    std::function<bool()> ailmentSlotsHeld;
     std::function<eng::Node*()> fountain;      // town map: object 20
     std::function<int()> fountainState;        // town map: jets on, 0..3
     // Town map: turn both world layers by this many degrees (clockwise

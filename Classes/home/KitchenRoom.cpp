@@ -1121,3 +1121,7 @@ void KitchenRoom::eatBread() {
     dough->runAction(Spawn::create(MoveTo::create(0.2f, kMouthPoint), ScaleTo::create(0.2f, 0)));
     if (statusPanel && statusPanel->GetProgress(2) >= kFedEnoughFood && popUpNumber == kFoodHint) popUpNumber = 0;
 }
+
+void KitchenRoom::SetAilmentSlots(int ailment, bool shown) {
+    if (_cat) _cat->SetAilmentSlots(ailment, shown);
+}

@@ -79,6 +79,7 @@ public:
     void SetTop(int top) override;
     void SetPupils(int pupils) override;
     CatActor* roomCat() override { return _cat.get(); }
+    void SetAilmentSlots(int ailment, bool shown) override;
 
     // The step of the touch-began routing that took the last touch: "guard",
     // "trash", "cat", "drawer", "dough", "ovenDoor", "lightSwitch",
