@@ -44,7 +44,7 @@
 #include "home/BackingView.h"
 #include "home/CatActor.h"
 #include "home/CatProfile.h"
-#include "home/ShelfLayout.h"
+#include "home/RoomShelf.h"
 
 using namespace eng;
 
@@ -751,7 +751,7 @@ void KitchenRoom::addFruits(float) {
     for (int item = 1; item <= kFoods; ++item) {
         if (foodCounter[item] <= 0) continue;
         ++slot;
-        const float x = ShelfLayout::placeX(slot);
+        const float x = RoomShelf::placeX(slot - 1);
         Sprite* food =
             createSprite(foodTable, numbered("shop_food_%d.png", item), Vec2(x, kShelfY), Vec2(0.5f, 0), item, 2);
         for (int c = 0; c < kShelfColumns; ++c) shelfValues[slot][c] = foodValue[item][c];
@@ -761,10 +761,7 @@ void KitchenRoom::addFruits(float) {
         createLabelWithTTF(badge, std::to_string(foodCounter[item]), kFont,
                            Vec2(badgeSize.width / 2, badgeSize.height / 2), kCountSize, kCountColour,
                            foodCounter[item], 1);
-        if (!ShelfLayout::isSeen(x)) {
-            food->setScale(0);
-            badge->setScale(0);
-        }
+        RoomShelf::place(food, badge, x);
         foods[slot] = food;
         badges[slot] = badge;
     }
@@ -777,11 +774,11 @@ void KitchenRoom::addFruits(float) {
     auto turn = [this](Ref* sender) { buttonAction(sender); };
     arrowLeft = MenuItemImage::create("btn_back.png", "btn_back.png", turn);
     arrowLeft->setPosition(kArrowLeftAt);
-    arrowLeft->setTag(0);
+    arrowLeft->setTag(static_cast<int>(RoomShelf::Turn::Back));
     arrowRight = MenuItemImage::create("btn_next.png", "btn_next.png", turn);
     arrowRight->setPosition(kArrowRightAt);
-    arrowRight->setTag(1);
-    const float arrows = ShelfLayout::showsArrows(count) ? 1 : 0;
+    arrowRight->setTag(static_cast<int>(RoomShelf::Turn::Next));
+    const float arrows = RoomShelf::arrowsShown(count) ? 1 : 0;
     arrowLeft->setScale(arrows);
     arrowRight->setScale(arrows);
     shelfMenu = Menu::create(arrowLeft, arrowRight);
@@ -795,12 +792,8 @@ void KitchenRoom::refreshAfterShop() {
 }
 
 void KitchenRoom::showSeenSlots() {
-    for (int slot = 1; slot <= kFoods; ++slot) {
-        if (!foods[slot]) continue;
-        const float scale = ShelfLayout::isSeen(foods[slot]->getPositionX()) ? 1 : 0;
-        foods[slot]->setScale(scale);
-        if (badges[slot]) badges[slot]->setScale(scale);
-    }
+    for (int slot = 1; slot <= kFoods; ++slot)
+        if (foods[slot]) RoomShelf::place(foods[slot], badges[slot], foods[slot]->getPositionX());
 }
 
 void KitchenRoom::buttonAction(Ref* sender) {
@@ -809,19 +802,17 @@ void KitchenRoom::buttonAction(Ref* sender) {
     // The 0.4 s wait on the arrow is its lock.
     if (!arrow || busy(arrow)) return;
     arrow->runAction(DelayTime::create(0.4f));
-    turnShelf(arrow->getTag() == 1);
+    turnShelf(arrow->getTag() == static_cast<int>(RoomShelf::Turn::Next) ? RoomShelf::Turn::Next
+                                                                          : RoomShelf::Turn::Back);
 }
 
-void KitchenRoom::turnShelf(bool right) {
+void KitchenRoom::turnShelf(RoomShelf::Turn turn) {
     for (int slot = 1; slot <= kFoods; ++slot) {
         Sprite* food = foods[slot];
         if (!food) continue;
-        const float x = right ? ShelfLayout::turnedRight(food->getPositionX(), shelfCount)
-                              : ShelfLayout::turnedLeft(food->getPositionX(), shelfCount);
-        food->setPosition(x, kShelfY);
-        if (badges[slot]) badges[slot]->setPositionX(x + food->getContentSize().width / 2);
+        food->setPositionY(kShelfY);
+        RoomShelf::place(food, badges[slot], RoomShelf::turned(food->getPositionX(), shelfCount, turn));
     }
-    showSeenSlots();
 }
 
 void KitchenRoom::sendFoodHome(int slot) { foods[slot]->runAction(MoveTo::create(0.3f, selectedHome)); }
@@ -917,20 +908,17 @@ void KitchenRoom::countDown(int slot) {
     foods[slot] = badges[slot] = nullptr;
     std::fill(std::begin(shelfValues[slot]), std::end(shelfValues[slot]), 0);
 
-    const std::vector<int> movers = ShelfLayout::gapClosers(slot, shelfLastSlot, selectedHome.x, shelfCount,
-                                                            [this](int s) { return foods[s] != nullptr; });
-    for (int s : movers) {
-        Sprite* f = foods[s];
-        f->setPositionX(f->getPositionX() - ShelfLayout::kPitch);
-        if (badges[s]) badges[s]->setPositionX(f->getPositionX() + f->getContentSize().width / 2);
-    }
+    std::vector<bool> occupied(kFoods + 1, false);
+    for (int s = 1; s <= kFoods; ++s) occupied[size_t(s)] = foods[s] != nullptr;
+    for (int s : RoomShelf::closeGap(occupied, slot, shelfLastSlot, selectedHome.x, shelfCount))
+        RoomShelf::place(foods[s], badges[s], foods[s]->getPositionX() - RoomShelf::kPitch);
     shelfCount -= 1;
     log("numberOfBottles=%d", shelfCount);
     if (shelfCount == 0) {
         shopButtonTable->setScale(1);
         fridgeBasket->setTexture("kit_basket_empty.png");
     }
-    if (!ShelfLayout::showsArrows(shelfCount)) {
+    if (!RoomShelf::arrowsShown(shelfCount)) {
         if (arrowLeft) arrowLeft->setScale(0);
         if (arrowRight) arrowRight->setScale(0);
     }

@@ -13,6 +13,7 @@
 
 #include "core/PanelScreen.h"
 #include "engine/base/Geometry.h"
+#include "home/RoomShelf.h"
 
 namespace eng {
 class Event;
@@ -176,7 +177,7 @@ private:
     // Shelf.
     void clearShelf();
     void showSeenSlots();
-    void turnShelf(bool right);
+    void turnShelf(RoomShelf::Turn turn);
     void dropFood();
     void eatFood(int slot);
     void catchToothache();

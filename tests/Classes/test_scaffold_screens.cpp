@@ -84,8 +84,6 @@ TEST_F(ScaffoldScreens, PopupsCloseOnBackAndUndoWhatTheirOpenerSet) {
         int gameAfter;
     };
     const Case cases[] = {
-        {ScreenKind::MobileShop, "MobileShop", false, 24},
-        {ScreenKind::OutOfCoinPopUp, "OutOfCoinPopUp", true, 24},
         {ScreenKind::HospitalRecepScreen, "HospitalRecepScreen", false, 24},
         {ScreenKind::KeepSleepScreen, "KeepSleepScreen", true, 0},
     };

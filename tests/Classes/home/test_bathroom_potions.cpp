@@ -61,7 +61,7 @@ protected:
             if (l.find(fragment) != std::string::npos) ++n;
         return n;
     }
-    MenuItem* homeOf(MainShopScreen* shop) const { return dynamic_cast<MenuItem*>(testing_support::findByTag(0, shop)); }
+    MenuItem* homeOf(MainShopScreen* shop) const { return shop->chrome().home; }
 };
 
 // --- drinking ---

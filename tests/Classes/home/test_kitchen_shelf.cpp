@@ -60,7 +60,8 @@ TEST_F(KitchenShelf, BuildsOneSlotPerOwnedFoodFourInView) {
     EXPECT_EQ(xs(), (std::vector<float>{135, 255, 375, 495, 615}));
     EXPECT_EQ(seen(), (std::vector<int>{2, 5, 9, 12}));
     EXPECT_EQ(room->badges[5]->getScale(), 0);
-    EXPECT_FLOAT_EQ(room->badges[1]->getPositionX(), 135 + 50);  // half the food's width
+    // Half the food's width to the right.
+    EXPECT_FLOAT_EQ(room->badges[1]->getPositionX(), 135 + room->foods[1]->getContentSize().width / 2);
     EXPECT_EQ(label(1)->getString(), "3");
     EXPECT_EQ(label(1)->getTag(), 3);
     EXPECT_EQ(room->shelfValues[1][1], 4);
@@ -92,7 +93,7 @@ TEST_F(KitchenShelf, ArrowsTurnTheRowRoundAndHoldForFourTenths) {
     tapOn(room->arrowLeft);
     EXPECT_EQ(seen(), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_FLOAT_EQ(room->foods[1]->getPositionX(), 615);  // 120 n + 15
-    EXPECT_FLOAT_EQ(room->badges[1]->getPositionX(), 665);
+    EXPECT_FLOAT_EQ(room->badges[1]->getPositionX(), 615 + room->foods[1]->getContentSize().width / 2);
 }
 
 struct FeedCase {

@@ -1,7 +1,9 @@
 // The shelf rules of the rooms' tables as pure functions: where items stand
-// and show, how a turn wraps the row, and which items close a gap.
+// and show, how a turn wraps the row, and which items close a gap, also on a
+// whole row turned and closed up as a room does it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "CaseName.h"
@@ -49,9 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TurnCase{"back moves left", 255, 6, Turn::Back, 135},
                       TurnCase{"back wraps the first to 120n + 15", 135, 6, Turn::Back, 735},
                       TurnCase{"back wraps below 145", 144, 5, Turn::Back, 615},
+                      TurnCase{"back of five sends the first to 615", 135, 5, Turn::Back, 615},
                       TurnCase{"next moves right", 615, 6, Turn::Next, 735},
                       TurnCase{"next wraps the last to 135", 735, 6, Turn::Next, 135},
                       TurnCase{"next wraps only above 120n + 5", 605, 5, Turn::Next, 725},
+                      TurnCase{"next of five takes the fourth out of view", 495, 5, Turn::Next, 615},
                       TurnCase{"next of five brings the fifth to the front", 615, 5, Turn::Next, 135}),
     testing_support::CaseName());
 
@@ -98,8 +102,80 @@ INSTANTIATE_TEST_SUITE_P(
         // Slot 2 ran out before: the walk skips it.
         GapCase{"skips slots emptied before", {false, false, false, true, true, true}, 1, 5, 135, 4, {3, 4, 5}},
         // The count says more than the shelf holds: one round, then it stops.
-        GapCase{"a row that does not add up stops", {false, false, true, true}, 1, 3, 135, 9, {2, 3}}),
+        GapCase{"a row that does not add up stops", {false, false, true, true}, 1, 3, 135, 9, {2, 3}},
+        GapCase{"a count far beyond the row stops too", {false, false, true, true, false, false}, 1, 5, 135, 60,
+                {2, 3}},
+        GapCase{"an empty shelf moves none", {false, true}, 1, 0, 135, 3, {}}),
     testing_support::CaseName());
+
+// A row of n items in slots 1..n, by x; turns and gap closing as a room does them.
+struct Row {
+    explicit Row(int n) : last(n) {
+        for (int s = 1; s <= n; ++s) x[s] = RoomShelf::placeX(s - 1);
+    }
+    int count() const { return int(x.size()); }
+    void turn(Turn turn) {
+        const int n = count();
+        for (auto& [slot, at] : x) at = RoomShelf::turned(at, n, turn);
+    }
+    // Slot s used up: it leaves and the items to its right close up.
+    void useUp(int s) {
+        const float home = x.at(s);
+        const int before = count();
+        x.erase(s);
+        std::vector<bool> occupied(size_t(last) + 1, false);
+        for (auto& [slot, at] : x) occupied[size_t(slot)] = true;
+        for (int m : RoomShelf::closeGap(occupied, s, last, home, before)) x[m] -= RoomShelf::kPitch;
+    }
+    std::vector<int> seenLeftToRight() const {
+        std::map<float, int> byX;
+        for (auto& [slot, at] : x)
+            if (RoomShelf::shown(at)) byX[at] = slot;
+        std::vector<int> out;
+        for (auto& [at, slot] : byX) out.push_back(slot);
+        return out;
+    }
+    int last;
+    std::map<int, float> x;
+};
+
+TEST(RoomShelf, OneTurnOfFiveShowsTheRowShiftedRound) {
+    Row next(5);
+    next.turn(Turn::Next);
+    EXPECT_EQ(next.seenLeftToRight(), (std::vector<int>{5, 1, 2, 3}));
+    Row back(5);
+    back.turn(Turn::Back);
+    EXPECT_EQ(back.seenLeftToRight(), (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST(RoomShelf, AGapClosesFromTheRightAlsoOnATurnedRow) {
+    struct Case {
+        const char* name;
+        int items;
+        int backTurns;
+        int usedUp;
+        std::vector<int> seenAfter;
+        std::vector<float> xAfter;  // slots 1..items, -1 for the used-up one
+    };
+    const Case cases[] = {
+        {"middle of a straight row", 5, 0, 2, {1, 3, 4, 5}, {135, -1, 255, 375, 495}},
+        {"last seen place moves nobody", 4, 0, 4, {1, 2, 3}, {135, 255, 375, -1}},
+        // Turned once: slot 1 waits at 615; using up slot 3 (at 255) pulls 4, 5 and then 1.
+        {"turned row wraps round", 5, 1, 3, {2, 4, 5, 1}, {495, 135, -1, 255, 375}},
+        {"first place of a turned row", 6, 2, 3, {4, 5, 6, 1}, {495, 615, -1, 135, 255, 375}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row row(c.items);
+        for (int i = 0; i < c.backTurns; ++i) row.turn(Turn::Back);
+        row.useUp(c.usedUp);
+        EXPECT_EQ(row.seenLeftToRight(), c.seenAfter);
+        for (int s = 1; s <= c.items; ++s) {
+            if (c.xAfter[size_t(s - 1)] < 0) EXPECT_EQ(row.x.count(s), 0u);
+            else EXPECT_FLOAT_EQ(row.x.at(s), c.xAfter[size_t(s - 1)]) << "slot " << s;
+        }
+    }
+}
 
 class ShelfPlacing : public testing_support::GameFixture {};
 

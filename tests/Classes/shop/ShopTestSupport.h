@@ -16,6 +16,7 @@
 #include "core/Screens.h"
 #include "core/StoreKeys.h"
 #include "shop/MainShopScreen.h"
+#include "shop/ShopBottle.h"
 
 namespace shop_test {
 
@@ -75,6 +76,15 @@ protected:
         PanelScreen* screen = showScreen(over);
         MainShopScreen* frame = openFrame(screen, page);
         return dynamic_cast<Page*>(frame->getSubShop());
+    }
+
+    // The potion shelf over the bathroom with its surprise drawn as
+    // `identity` acting on `need`: queued once the room has taken its own
+    // draws, so the shelf's two are the next ones.
+    ShopBottle* openPotionsWithSurprise(int identity, int need) {
+        PanelScreen* bath = showScreen(ScreenKind::BathRoom);
+        eng::RandomSource::getInstance().queueInt(identity, need);
+        return dynamic_cast<ShopBottle*>(openFrame(bath, MainShopScreen::kPotionShop)->getSubShop());
     }
 
     // Let a bounce or a slide end before the next tap.

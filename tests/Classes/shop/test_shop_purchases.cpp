@@ -119,8 +119,9 @@ protected:
                 break;
             }
             case Item::Potion: {
-                if (p.n == ShopBottle::kSurprise) RandomSource::getInstance().queueInt(7, 3);
-                auto* potions = openPage<ShopBottle>(ScreenKind::BathRoom, MainShopScreen::kPotionShop);
+                auto* potions = p.n == ShopBottle::kSurprise
+                                    ? openPotionsWithSurprise(7, 3)
+                                    : openPage<ShopBottle>(ScreenKind::BathRoom, MainShopScreen::kPotionShop);
                 shop = potions;
                 target = potions->getPotion(p.n);
                 break;
@@ -264,8 +265,7 @@ TEST_F(ShelfLabels, PurchaseChargesAndStoresWhatTheTagsHold) {
     EXPECT_EQ(foodValue[2][1], 9);
     EXPECT_EQ(foodValue[2][2], 11);
 
-    RandomSource::getInstance().queueInt(12, 2);  // identity 12 (-10), need 2
-    auto* potions = openPage<ShopBottle>(ScreenKind::BathRoom, MainShopScreen::kPotionShop);
+    auto* potions = openPotionsWithSurprise(12, 2);  // a -10 potion on need 2
     EXPECT_EQ(potions->getPotion(15)->getTag(), 12);
     EXPECT_EQ(potions->getNeedSprite(15)->getTag(), 2);
     EXPECT_EQ(potions->getValueLabel(15)->getTag(), -10);
