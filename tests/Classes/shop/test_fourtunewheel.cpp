@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 
 #include "core/GameGlobals.h"
+#include "home/CatActor.h"
 #include "shop/FourtuneWheel.h"
 
 using namespace eng;
@@ -46,6 +47,9 @@ protected:
     void SetUp() override {
         ShopFixture::SetUp();
         living = showScreen(ScreenKind::LivingroomView);
+        // The room's idle cat draws from the same source; the scripted draws
+        // are the wheel's alone.
+        living->unschedule(CatActor::kIdleKey);
         shop_test::setCoins(0);
     }
     // As the living room opens it.
