@@ -12,6 +12,7 @@
 #include "home/BedRoomView.h"
 #include "home/KitchenRoom.h"
 #include "home/LivingroomView.h"
+#include "hospital/HospitalRecepScreen.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 #include "shop/MainShopScreen.h"
 #include "town/LavelScreen.h"
@@ -57,3 +58,5 @@ eng::Layer* Screens::createShopFrame(int page, int32_t cameFrom) {
     shop->addSubShop(page);
     return shop;
 }
+
+eng::Layer* Screens::createHospitalReception() { return HospitalRecepScreen::create(); }

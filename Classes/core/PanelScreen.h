@@ -32,6 +32,14 @@ public:
     // and PupilsNo. A room with a shelf rebuilds the shelf first.
     virtual void refreshAfterShop();
 
+    // The hospital reception closing over this screen: the cat left without
+    // a cure, so it shows ailment `kind` (1..4) again. A screen without a
+    // cat of its own does nothing.
+    virtual void ShowAilmentSlots(int kind) { (void)kind; }
+    // The reception after a cured broken-bones visit over the living room;
+    // only the living room has anything to do.
+    virtual void HideSlot() {}
+
     SettingPanal* statusPanel = nullptr;
 
 protected:

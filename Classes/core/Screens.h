@@ -31,4 +31,8 @@ public:
     // `cameFrom` (−1: record nothing) and `page` opened, not yet added to a
     // parent; null when its initialisation fails.
     static eng::Layer* createShopFrame(int page, int32_t cameFrom);
+
+    // A new hospital reception (HospitalRecepScreen), not yet added to a
+    // parent; null when its initialisation fails.
+    static eng::Layer* createHospitalReception();
 };

@@ -1,0 +1,9 @@
+#pragma once
+#include "hospital/TreatmentLayer.h"
+
+class HospitalXray : public TreatmentLayer {
+public:
+    HospitalXray() : TreatmentLayer(3) {}
+
+    bool init() override;
+};
