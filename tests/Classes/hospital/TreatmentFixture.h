@@ -4,6 +4,7 @@
 // the test says.
 #include "HospitalFixture.h"
 
+#include "core/MakeScene.h"
 #include "engine/core/EventDispatcher.h"
 
 namespace hospital_testing {
