@@ -78,6 +78,10 @@ struct NotedRoom : Room {
 };
 
 class HospitalFixture : public testing_support::GameFixture {
+public:
+    // A tap where no tool, button or piece of any hospital screen lies.
+    void tapOutside() { tap(600, 700); }
+
 protected:
     void SetUp() override {
         GameFixture::SetUp();

@@ -31,15 +31,12 @@ bool is(Node* n) {
     return dynamic_cast<T*>(n) != nullptr;
 }
 
-class Contract : public HospitalFixture, public ::testing::WithParamInterface<KindCase> {
-public:
-    void tapFree() { tap(600, 700); }
-};
+class Contract : public HospitalFixture, public ::testing::WithParamInterface<KindCase> {};
 
 void completeXray(HospitalFixture& f, Node* layer) {
     auto* xray = static_cast<HospitalXray*>(layer);
     for (int n = 1; n <= HospitalXray::kBones; ++n) xray->bone(n)->setTag(HospitalXray::kHealed);
-    static_cast<Contract&>(f).tapFree();
+    f.tapOutside();
 }
 
 const KindCase kKinds[] = {
@@ -94,13 +91,17 @@ TEST_P(Contract, OpenedByTheBubbleLeftByHomeAndCompletedOnce) {
     EXPECT_TRUE(c.isKind(layer));
     EXPECT_FALSE(static_cast<TreatmentLayer*>(layer)->isCompleted());
 
+    const size_t emitters = findAllByType("ParticleSystemQuad", layer).size();
     c.complete(*this, layer);
     const uint64_t completed = Director::getInstance()->getTotalFrames();
     c.complete(*this, layer);
     EXPECT_EQ(adsShown(), 1);
     EXPECT_TRUE(IsTreatMentDone);
     EXPECT_FALSE(PlayExpressionSoundHospital);
-    ASSERT_NE(findAllByType("ParticleSystemQuad", layer).size(), 0u) << "the stars";
+    // The stars: without their plist an empty emitter that still leaves by itself.
+    step(1);
+    EXPECT_EQ(findAllByType("ParticleSystemQuad", layer).size(), emitters);
+    EXPECT_TRUE(logged("starCollection.plist"));
 
     uint64_t gone = 0;
     while (!gone && Director::getInstance()->getTotalFrames() < completed + frames(c.removal) + 5) {
@@ -121,5 +122,30 @@ TEST_P(Contract, OpenedByTheBubbleLeftByHomeAndCompletedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Contract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using MissingSkeletons = HospitalFixture;
+
+TEST_F(MissingSkeletons, EveryTreatmentStillOpensCompletesAndCloses) {
+    CatActor::setSkeletonLoader(nullptr);
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.name);
+        giveAilment(c.kind);
+        HospitalRecepScreen* r = openSettled();
+        r->retain();
+        tapBubble(r);
+        Node* layer = treatment(r);
+        ASSERT_NE(layer, nullptr);
+        c.complete(*this, layer);
+        step(frames(c.removal) + 2);
+        EXPECT_EQ(treatment(r), nullptr);
+        EXPECT_TRUE(r->isDischarged());
+        tapVisible(r->homeButton());
+        step(frames(kByeBye) + 2);
+        EXPECT_EQ(r->getParent(), nullptr);
+        EXPECT_FALSE(pending(c.kind));
+        r->release();
+    }
+    EXPECT_TRUE(logged("cat_slot_hospital_room.json"));
+}
 
 }  // namespace

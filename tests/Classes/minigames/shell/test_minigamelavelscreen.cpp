@@ -98,4 +98,26 @@ TEST_F(MenuHospital, ATapOpensThePendingVisitOrTheDoctorOnTheNextFrame) {
     EXPECT_EQ(whichInjary, 1);
 }
 
+TEST_F(MenuHospital, EachEntryReadsItsOwnKeyAsTheStoreReadsBools) {
+    UserDefault& store = UserDefault::getInstance();
+    store.setStringForKey("isHospitalView1", "yes");  // not a bool: false
+    store.setBoolForKey("isHospitalView2", true);
+    store.setBoolForKey("isHospitalView4", true);  // several pending at once
+    MiniGameLavelScreen* menu = openMenu();
+    EXPECT_EQ(menu->icon(31)->getChildrenCount(), 1u);
+    EXPECT_EQ(menu->icon(32)->getChildrenCount(), 0u);
+    EXPECT_EQ(menu->icon(34)->getChildrenCount(), 0u);
+    const std::pair<int, bool> entries[] = {{31, false}, {32, true}, {34, true}};
+    for (const auto& [entry, free] : entries) {
+        SCOPED_TRACE(entry);
+        menu->buttonCallback(menu->icon(entry));
+        step(1);
+        Node* opened = popup(menu);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(dynamic_cast<HospitalRecepScreen*>(opened) != nullptr, free);
+        EXPECT_EQ(whichInjary, entry - 30);
+        opened->removeFromParent();
+    }
+}
+
 }  // namespace
