@@ -10,3 +10,16 @@ eng::Scene* makeScene() {
     if (Screen* layer = Screen::create()) scene->addChild(layer);
     return scene;
 }
+
+// A layer its opener allocates and initialises itself (the classes that have
+// no create), handed to reference counting; null when its initialisation fails.
+template <class T>
+T* makeInPlace() {
+    T* layer = new T();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}

@@ -42,6 +42,13 @@ public:
     // ignores it.
     virtual void SetAilmentSlots(int ailment, bool shown);
 
+    // The hospital reception closing over this screen: the cat left without
+    // a cure, so it shows ailment `kind` (1..4) again.
+    virtual void ShowAilmentSlots(int kind) { SetAilmentSlots(kind, true); }
+    // The reception after a cured broken-bones visit over the living room;
+    // only the living room has anything to do.
+    virtual void HideSlot() {}
+
     SettingPanal* statusPanel = nullptr;
 
 protected:

@@ -25,6 +25,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/textures/TextureCache.h"
+#include "hospital/InjuryKind.h"
 
 using namespace eng;
 
@@ -61,19 +62,9 @@ constexpr const char* kBubblePictures[] = {"", "home_hint_toilet.png", "home_hin
                                            "home_hint_game.png", "home_hint_sleep.png",
                                            "home_hint_hospital.png"};
 
-const std::vector<std::string> kAilmentSlots[] = {
-    {},
-    {"other/head_dentist"},
-    {"other/tail_tail_hurt"},
-    {"other/tail_broken_body", "other/body_broken_body", "other/head_broken_body"},
-    {"other/arm_right_fever", "other/tail_fever", "other/leg_left_fever", "other/body_fever",
-     "other/leg_right_fever", "other/head_fever", "other/arm_left_fever"},
-};
 const std::vector<std::string> kDirtSlots = {"other/arm_right_dirt", "other/tail_dirt", "other/leg_left_dirt",
                                              "other/body_dirt",      "other/leg_right_dirt", "other/head_dirt",
                                              "other/arm_left_dirt"};
-const std::vector<std::string> kBandageSlots = {"other/bandage", "other/head_bandage", "other/body_bandage",
-                                                "other/tail_bandage", "other/ear_right_bandage"};
 
 const std::vector<std::string> kToilet = {"toilet_still1", "toilet_still2", "toilet_still3", "toilet_still4"};
 const std::vector<std::string> kKitchenToilet = {"toilet_still1", "toilet_still2", "toilet_still3"};
@@ -132,15 +123,16 @@ CatActor::ReceptionFactory& receptionFactory() {
     return f;
 }
 
-SkeletonDataHolder* load(const CatProfile& profile) {
-    SkeletonDataHolder* holder = loader() ? loader()(profile.json, profile.atlas)
-                                          : SkeletonDataHolder::createWithFiles(profile.json, profile.atlas, 1);
-    return holder ? holder : SkeletonDataHolder::createWithData(nullptr);
-}
+SkeletonDataHolder* load(const CatProfile& profile) { return CatActor::LoadSkeleton(profile.json, profile.atlas); }
 
 }  // namespace
 
 void CatActor::setSkeletonLoader(SkeletonLoader l) { loader() = std::move(l); }
+
+SkeletonDataHolder* CatActor::LoadSkeleton(const std::string& json, const std::string& atlas) {
+    SkeletonDataHolder* holder = loader() ? loader()(json, atlas) : SkeletonDataHolder::createWithFiles(json, atlas, 1);
+    return holder ? holder : SkeletonDataHolder::createWithData(nullptr);
+}
 void CatActor::setReceptionFactory(ReceptionFactory f) { receptionFactory() = std::move(f); }
 
 CatActor::CatActor(Node* screen, SettingPanal* panel, const CatProfile& profile, CatHooks hooks)
@@ -189,8 +181,8 @@ void CatActor::Build() {
     CreateHintBubble();
 
     for (int k = 1; k <= 4; ++k) SetAilmentSlots(k, false);
-    for (const std::string& s : kDirtSlots) setSlotAlpha(s, 0);
-    for (const std::string& s : kBandageSlots) setSlotAlpha(s, 0);
+    HideDirtSlots(cat);
+    for (const std::string& s : InjuryKind::allBandageSlots()) setSlotAlpha(s, 0);
 
     for (int k = 1; k <= kPhones; ++k) setSlotAlpha(phoneSlot(k), 0);
     if (int phone = storedChoice("Mobile", kPhones)) setSlotAlpha(phoneSlot(phone), 1);
@@ -289,12 +281,14 @@ void CatActor::RefreshHint() {
 
 // ---------------------------------------------------------------- look
 
-void CatActor::setSlotAlpha(const std::string& name, float alpha) {
+void CatActor::SetSlotAlpha(SkeletonAnimation* cat, const std::string& name, float alpha) {
     if (!cat) return;
     if (Slot* slot = cat->findSlot(name)) slot->getColor().a = alpha;
 }
 
-void CatActor::SetCatSkin(int n) {
+void CatActor::setSlotAlpha(const std::string& name, float alpha) { SetSlotAlpha(cat, name, alpha); }
+
+void CatActor::SetCatSkin(SkeletonAnimation* cat, int n) {
     if (!cat) return;
     if (n < 1 || n > kSkins) {
         log("CatActor: unknown cat skin %d", n);
@@ -304,39 +298,49 @@ void CatActor::SetCatSkin(int n) {
     if (!cat->setSkin(skin)) log("CatActor: the cat has no skin \"%s\"", skin.c_str());
 }
 
-void CatActor::SetTop(int n) {
+void CatActor::SetTop(SkeletonAnimation* cat, int n) {
     for (int k = 1; k <= kDresses; ++k) {
-        setSlotAlpha(numbered("cloth/dre_sl_ba_", k), 0);
-        setSlotAlpha(numbered("cloth/dress_", k), 0);
-        setSlotAlpha(numbered("cloth/dre_sl_fro_", k), 0);
+        SetSlotAlpha(cat, numbered("cloth/dre_sl_ba_", k), 0);
+        SetSlotAlpha(cat, numbered("cloth/dress_", k), 0);
+        SetSlotAlpha(cat, numbered("cloth/dre_sl_fro_", k), 0);
     }
     if (n == 0) return;
     if (n < 1 || n > kDresses) {
         log("CatActor: unknown dress %d", n);
         return;
     }
-    setSlotAlpha(numbered("cloth/dre_sl_ba_", n), 1);
-    setSlotAlpha(numbered("cloth/dress_", n), 1);
-    setSlotAlpha(numbered("cloth/dre_sl_fro_", n), 1);
+    SetSlotAlpha(cat, numbered("cloth/dre_sl_ba_", n), 1);
+    SetSlotAlpha(cat, numbered("cloth/dress_", n), 1);
+    SetSlotAlpha(cat, numbered("cloth/dre_sl_fro_", n), 1);
 }
 
-void CatActor::SetPupils(int n) {
+void CatActor::SetPupils(SkeletonAnimation* cat, int n) {
     for (int k = 1; k <= kPupils; ++k) {
-        setSlotAlpha("cat/c_pupil_" + std::to_string(k) + "_l", 0);
-        setSlotAlpha("cat/c_pupil_" + std::to_string(k) + "_r", 0);
+        SetSlotAlpha(cat, "cat/c_pupil_" + std::to_string(k) + "_l", 0);
+        SetSlotAlpha(cat, "cat/c_pupil_" + std::to_string(k) + "_r", 0);
     }
     if (n < 1 || n > kPupils) {
         log("CatActor: unknown eye colour %d", n);
         return;
     }
-    setSlotAlpha("cat/c_pupil_" + std::to_string(n) + "_l", 1);
-    setSlotAlpha("cat/c_pupil_" + std::to_string(n) + "_r", 1);
+    SetSlotAlpha(cat, "cat/c_pupil_" + std::to_string(n) + "_l", 1);
+    SetSlotAlpha(cat, "cat/c_pupil_" + std::to_string(n) + "_r", 1);
 }
 
-void CatActor::SetAilmentSlots(int injury, bool shown) {
-    if (injury < 1 || injury > 4) return;
-    for (const std::string& s : kAilmentSlots[injury]) setSlotAlpha(s, shown ? 1 : 0);
+void CatActor::SetAilmentSlots(SkeletonAnimation* cat, int injury, bool shown) {
+    const InjuryKind* kind = InjuryKind::of(injury);
+    if (!kind) return;
+    for (const std::string& s : kind->ailmentSlots) SetSlotAlpha(cat, s, shown ? 1 : 0);
 }
+
+void CatActor::HideDirtSlots(SkeletonAnimation* cat) {
+    for (const std::string& s : kDirtSlots) SetSlotAlpha(cat, s, 0);
+}
+
+void CatActor::SetCatSkin(int n) { SetCatSkin(cat, n); }
+void CatActor::SetTop(int n) { SetTop(cat, n); }
+void CatActor::SetPupils(int n) { SetPupils(cat, n); }
+void CatActor::SetAilmentSlots(int injury, bool shown) { SetAilmentSlots(cat, injury, shown); }
 
 // ---------------------------------------------------------------- idle
 

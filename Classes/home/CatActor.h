@@ -64,10 +64,22 @@ public:
     // Turns skeleton files into parsed data; the default parses them.
     using SkeletonLoader = std::function<eng::SkeletonDataHolder*(const std::string& json, const std::string& atlas)>;
     static void setSkeletonLoader(SkeletonLoader loader);
+    // The parsed skeleton of those files, through the loader; never null (a
+    // placeholder when they are missing). The hospital's cats load theirs here too.
+    static eng::SkeletonDataHolder* LoadSkeleton(const std::string& json, const std::string& atlas);
     // Makes the hospital reception a bubble tap opens (null when it cannot);
-    // unset, HospitalRecepScreen::create.
+    // unset, the real reception.
     using ReceptionFactory = std::function<eng::Node*()>;
     static void setReceptionFactory(ReceptionFactory factory);
+
+    // The look on any cat skeleton (null changes nothing): the rooms' cats
+    // and the hospital's share it.
+    static void SetCatSkin(eng::SkeletonAnimation* cat, int n);
+    static void SetTop(eng::SkeletonAnimation* cat, int n);
+    static void SetPupils(eng::SkeletonAnimation* cat, int n);
+    static void SetAilmentSlots(eng::SkeletonAnimation* cat, int injury, bool shown);
+    static void HideDirtSlots(eng::SkeletonAnimation* cat);
+    static void SetSlotAlpha(eng::SkeletonAnimation* cat, const std::string& slot, float alpha);
 
     CatActor(eng::Node* screen, SettingPanal* panel, const CatProfile& profile, CatHooks hooks = {});
     ~CatActor();

@@ -230,7 +230,8 @@ TEST_F(BathRoomTest, TheHospitalBubbleOpensTheReceptionWhoseHomeLeavesTheAilment
     EXPECT_FALSE(room->isShowerOn);
 
     room->catActor->SetAilmentSlots(2, false);
-    reception->menuHomeCallback(nullptr);
+    reception->buttonAction(nullptr);
+    step(100);  // the reception goes after the cat's "bye_bye"
     EXPECT_EQ(room->cat->findSlot("other/tail_tail_hurt")->getColor().a, 1);
     EXPECT_EQ(room->getChildByTag(5000), nullptr);
     EXPECT_FALSE(PlayExpressionSound);

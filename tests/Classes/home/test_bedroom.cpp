@@ -517,7 +517,8 @@ TEST_F(BedRoom, TheHospitalBubbleOpensTheReceptionWhoseCuredLeavingSettlesTheAil
     EXPECT_TRUE(PlayExpressionSound);
 
     IsTreatMentDone = true;
-    reception->leave();
+    reception->buttonAction(nullptr);
+    step(100);  // the reception goes after the cat's "bye_bye"
     EXPECT_EQ(room->getChildByTag(kPopupTag), nullptr);
     EXPECT_EQ(popUpNumber, 0);
     EXPECT_EQ(whichInjary, 0);

@@ -229,6 +229,8 @@ TEST_F(CatBubble, WithTheTvOnTheDanceGoesOnAndWithoutAReceptionNothingOpens) {
     for (const std::string& call : sounds()) EXPECT_EQ(call.find("music"), std::string::npos) << call;
 
     freshScreen();
+    // A reception that cannot be built.
+    CatActor::setReceptionFactory([] { return static_cast<Node*>(nullptr); });
     popUpNumber = 5;
     PlayExpressionSound = false;
     CatActor::setReceptionFactory([] { return static_cast<Node*>(nullptr); });

@@ -703,7 +703,8 @@ TEST_F(Sofa, TheCuredCatLeavesTheReceptionWithoutItsBrokenSlots) {
     EXPECT_TRUE(PlayExpressionSound);
 
     // Not cured yet: the slots stay.
-    reception->leave();
+    reception->buttonAction(nullptr);
+    step(100);  // the reception goes after the cat's "bye_bye"
     for (const std::string& s : kBrokenSlots) EXPECT_FLOAT_EQ(slotAlpha(cat(), s), 1.0f) << s;
     EXPECT_EQ(popUpNumber, 5);
 
@@ -711,7 +712,8 @@ TEST_F(Sofa, TheCuredCatLeavesTheReceptionWithoutItsBrokenSlots) {
     reception = dynamic_cast<HospitalRecepScreen*>(room->getChildByTag(kPopupTag));
     ASSERT_NE(reception, nullptr);
     IsTreatMentDone = true;
-    reception->leave();
+    reception->buttonAction(nullptr);
+    step(100);  // the reception goes after the cat's "bye_bye"
     for (const std::string& s : kBrokenSlots) EXPECT_FLOAT_EQ(slotAlpha(cat(), s), 0.0f) << s;
     EXPECT_EQ(popUpNumber, 0);
     EXPECT_EQ(whichInjary, 0);
