@@ -23,7 +23,6 @@
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/textures/TextureCache.h"
 #include "home/BathRoom.h"
 #include "home/BedRoomView.h"
 #include "home/KitchenRoom.h"
@@ -102,19 +101,6 @@ bool isDance(const std::string& name) {
     for (int n = 1; n <= 6; ++n)
         if (name == numbered("dance", n)) return true;
     return false;
-}
-
-// A box of no area (a node at scale 0) is never hit.
-bool hitTest(const Node* node, const Vec2& p) {
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
-}
-
-// Textures no node holds and the engine's cached data go before a screen change.
-void purge() {
-    Director* director = Director::getInstance();
-    if (TextureCache* cache = director->getTextureCache()) cache->removeUnusedTextures();
-    director->purgeCachedData();
 }
 
 // Leaving a room: with the TV off the rooms' tune starts again; a dance goes on.
@@ -511,7 +497,7 @@ void CatActor::HideHint() {
 }
 
 bool CatActor::HintTapped(const Vec2& p) {
-    if (!hintBubble || !hitTest(hintBubble, p)) return false;
+    if (!hintBubble || !hitsBoundingBox(hintBubble, p)) return false;
     AudioEngine& audio = AudioEngine::getInstance();
     audio.stopAllEffects();
     if (_profile.bubbleClicks) audio.playEffect("btn.mp3");
@@ -528,7 +514,7 @@ void CatActor::actOnBubble(BubbleAction action) {
         } else {
             roomMusicUnlessTvOn();
         }
-        purge();
+        releaseCachedData();
     };
     switch (action) {
         case BubbleAction::Nothing: break;
@@ -556,7 +542,7 @@ void CatActor::actOnBubble(BubbleAction action) {
         case BubbleAction::OpenReception: {
             // The map's reception leaves the cat's voice as it is.
             const bool wasMuted = PlayExpressionSound;
-            if (_profile.townMap) purge();
+            if (_profile.townMap) releaseCachedData();
             else PlayExpressionSound = true;
             Node* reception = receptionFactory() ? receptionFactory()() : nullptr;
             if (!reception || !_screen) {
@@ -642,7 +628,7 @@ void CatActor::WalkStep() {
 
 // ---------------------------------------------------------------- touches
 
-bool CatActor::HitsCat(const Vec2& p) const { return cat && hitTest(cat, p); }
+bool CatActor::HitsCat(const Vec2& p) const { return hitsBoundingBox(cat, p); }
 
 bool CatActor::IsPicked() const {
     if (!cat) return false;
