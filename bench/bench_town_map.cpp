@@ -18,10 +18,11 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -139,8 +140,8 @@ BENCHMARK(BM_TownMapLogic)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_TownMapDraw(benchmark::State& state) {
     Town town;
-    SdlRenderBackend backend;
-    if (!backend.initHeadless(1024, 768)) {
+    SoftwareRenderBackend backend;
+    if (!backend.init(1024, 768)) {
         state.SkipWithError("no off-screen renderer");
         return;
     }

@@ -122,7 +122,7 @@ float GetAnimationDuration(SkeletonAnimation* skeleton, const std::string& name)
 
 void releaseCachedData() {
     Director* director = Director::getInstance();
-    director->getTextureCache()->removeUnusedTextures();
+    if (TextureCache* cache = director->getTextureCache()) cache->removeUnusedTextures();
     director->purgeCachedData();
 }
 

@@ -92,19 +92,6 @@ bool isDance(const std::string& name) {
     return false;
 }
 
-// A box of no area (a node at scale 0) is never hit.
-bool hitTest(const Node* node, const Vec2& p) {
-    const Rect box = node->getBoundingBox();
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
-}
-
-// Textures no node holds and the engine's cached data go before a screen change.
-void purge() {
-    Director* director = Director::getInstance();
-    if (TextureCache* cache = director->getTextureCache()) cache->removeUnusedTextures();
-    director->purgeCachedData();
-}
-
 // Leaving a room: with the TV off the rooms' tune starts again; a dance goes on.
 void roomMusicUnlessTvOn() {
     if (isTvOn()) return;
@@ -516,7 +503,7 @@ void CatActor::HideHint() {
 }
 
 bool CatActor::HintTapped(const Vec2& p) {
-    if (!hintBubble || !hitTest(hintBubble, p)) return false;
+    if (!hintBubble || !hitsBoundingBox(hintBubble, p)) return false;
     AudioEngine& audio = AudioEngine::getInstance();
     audio.stopAllEffects();
     if (_profile.bubbleClicks) audio.playEffect("btn.mp3");
@@ -533,7 +520,7 @@ void CatActor::actOnBubble(BubbleAction action) {
         } else {
             roomMusicUnlessTvOn();
         }
-        purge();
+        releaseCachedData();
     };
     switch (action) {
         case BubbleAction::Nothing: break;
@@ -561,7 +548,7 @@ void CatActor::actOnBubble(BubbleAction action) {
         case BubbleAction::OpenReception: {
             // The map's reception leaves the cat's voice as it is.
             const bool wasMuted = PlayExpressionSound;
-            if (_profile.townMap) purge();
+            if (_profile.townMap) releaseCachedData();
             else PlayExpressionSound = true;
             Node* reception = _hooks.reception          ? _hooks.reception()
                               : receptionFactory()       ? receptionFactory()()
@@ -649,7 +636,7 @@ void CatActor::WalkStep() {
 
 // ---------------------------------------------------------------- touches
 
-bool CatActor::HitsCat(const Vec2& p) const { return cat && hitTest(cat, p); }
+bool CatActor::HitsCat(const Vec2& p) const { return hitsBoundingBox(cat, p); }
 
 bool CatActor::IsPicked() const {
     if (!cat) return false;

@@ -823,11 +823,7 @@ constexpr RipenessCheck kRipenessChecks[FarmPlots::kPlots + 1] = {
     &LavelScreen::checkTimerToGrow7,
 };
 
-std::string ripenessCheckName(int plot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "checkTimerToGrow%d", plot);
-    return name;
-}
+std::string ripenessCheckName(int plot) { return numbered("checkTimerToGrow%d", plot); }
 
 int64_t wallClockSeconds() { return WallClock::getInstance().time(); }
 

@@ -149,13 +149,16 @@ private:
     bool tapTree(const eng::Vec2& worldPoint);
     bool tapObject(const eng::Vec2& worldPoint);
     void tapFountain();
-    void scheduleDispatch(int object);
     void turnWorld(double degrees);
     void stopWorld();
 
     std::unique_ptr<CatActor> _cat;
 
 public:
+    // What an object tap hands over: the object becomes tappedObject and
+    // OpenScreen runs 0.7 s later; a second tap before then only changes the
+    // object, so the later one opens.
+    void scheduleDispatch(int object);
     // The one-off timer 0.7 s after an object tap: hands tappedObject to
     // dispatchObject.
     void OpenScreen(float dt);

@@ -105,7 +105,8 @@ TEST_F(ScaffoldScreens, PopupsCloseOnBackAndUndoWhatTheirOpenerSet) {
 }
 
 TEST_F(ScaffoldScreens, BackClosesOnlyTheTopmostAndPopsOnlyOnce) {
-    constexpr int kLower = 1, kUpper = 2;
+    // Tags no part of the map uses (its cat has 1).
+    constexpr int kLower = 901, kUpper = 902;
     map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kLower);
     map->addChild(Screens::createLayer(ScreenKind::OutOfCoinPopUp), kPopupZOrder, kUpper);
     step(1);

@@ -90,11 +90,12 @@ TEST_F(HeadlessHostTest, BadInputEndsWithStatusTwoAndOneLineNamingIt) {
 }
 
 TEST_F(HeadlessHostTest, CancelEndsATouchWithoutItsTap) {
-    // The status panel's settings button on the town map: a press that ends
-    // is a tap and opens the sound settings, a cancelled one opens nothing.
+    // The status panel's settings button on the town map (at x 783 under the
+    // map's wide-screen inset): a press that ends is a tap and opens the
+    // sound settings, a cancelled one opens nothing.
     struct Case { const char* end; bool opens; };
     for (const Case& c : {Case{"up", true}, Case{"cancel", false}}) {
-        HostRun r = run(std::string("frames 2\ndown 830 726\nframes 1\n") + c.end + " 830 726\nframes 2\ntree\n");
+        HostRun r = run(std::string("frames 2\ndown 783 726\nframes 1\n") + c.end + " 783 726\nframes 2\ntree\n");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.find("SoundSetting") != std::string::npos, c.opens) << c.end;
         EXPECT_EQ(r.out.find("LavelScreen") == std::string::npos, c.opens) << c.end;

@@ -71,12 +71,13 @@ protected:
     bool catIsHeld() const { return map->isCatHeld(); }
     FarmShop* farmShop() const { return dynamic_cast<FarmShop*>(map->getChildByTag(kPopupTag)); }
 
-    // The dispatch of a tapped object, then the frames its popup or scene
-    // needs to show.
+    // A tap on an object as the map's touches hand it over, then the 0.7 s
+    // (42 frames) to its dispatch.
     void dispatch(int object) {
-        map->dispatchObject(object);
-        step(1);
+        map->scheduleDispatch(object);
+        step(kDispatchFrames);
     }
+    static constexpr int kDispatchFrames = 42;
 
     LavelScreen* map = nullptr;
     eng::Layer* world = nullptr;

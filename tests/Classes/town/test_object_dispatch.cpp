@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ protected:
         return std::find(s.begin(), s.end(), "effect stop " + std::to_string(kFountainLoop)) != s.end();
     }
     Node* popup() const { return map->getChildByTag(kPopupTag); }
+    // The map's cat stops the fountain loop on every frame the fountain is
+    // off screen; turned on screen with its jets off, only a dispatch stops it.
+    void fountainOnScreen() {
+        const Vec2 d = object(LavelScreen::kFountainObject)->getPosition() - Vec2(2000, 2000);
+        world->setRotation(-std::atan2(d.x, d.y) * 180.0f / float(M_PI));
+        const Vec2 at = world->convertToWorldSpace(object(LavelScreen::kFountainObject)->getPosition());
+        ASSERT_TRUE(at.x >= 0 && at.x <= 1024 && at.y > 0) << at.x << ", " << at.y;
+        // Forget the stops of the frames it stood off screen.
+        step(1);
+        AudioEngine::getInstance().reset();
+        isFountanSoundOn = false;
+    }
 };
 
 TEST_F(Dispatch, EveryObjectOpensItsRowWithTheSleepGate) {
@@ -83,10 +96,11 @@ TEST_F(Dispatch, EveryObjectOpensItsRowWithTheSleepGate) {
             SetUp();
             setSleep(sleep);
             buildMap();
+            fountainOnScreen();
             Scene* mapScene = Director::getInstance()->getRunningScene();
 
-            map->dispatchObject(row.object);
-            step(41);
+            map->scheduleDispatch(row.object);
+            step(kDispatchFrames - 1);
             EXPECT_FALSE(IsFromLevelScreen);
             EXPECT_EQ(popup(), nullptr);
             step(1);
@@ -157,10 +171,10 @@ TEST_F(Dispatch, EveryObjectOpensItsRowWithTheSleepGate) {
 TEST_F(Dispatch, TwoTapsWithinTheDelayOpenOnlyTheLaterObject) {
     setSleep(50);
     buildMap();
-    map->dispatchObject(21);
+    map->scheduleDispatch(21);
     step(20);
-    map->dispatchObject(33);
-    step(22);  // 0.7 s after the first tap
+    map->scheduleDispatch(33);
+    step(kDispatchFrames - 20);  // 0.7 s after the first tap
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getTypeName(), "MobileShop");
     step(60);
@@ -174,10 +188,10 @@ TEST_F(Dispatch, TwoTapsWithinTheDelayOpenOnlyTheLaterObject) {
 TEST_F(Dispatch, AHeldCatIsDroppedBeforeTheBuildingOpens) {
     setSleep(50);
     buildMap();
-    map->dispatchObject(41);
+    map->scheduleDispatch(41);
     step(10);
     holdCat();  // picked up during the 0.7 s
-    step(31);
+    step(kDispatchFrames - 11);
     EXPECT_TRUE(catIsHeld());
     step(1);
     EXPECT_FALSE(catIsHeld());

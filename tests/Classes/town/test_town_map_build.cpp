@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/MenuItem.h"
 
@@ -178,7 +179,9 @@ TEST_F(TownMapBuild, MissingBirdsAndJetsStillBuildAndTheBirdsAreParsedOncePerRun
         ASSERT_NE(map->birds2[11], nullptr);
         EXPECT_EQ(map->birds1[3]->getTag(), 1);
         EXPECT_FLOAT_EQ(map->birds2[3]->getScaleX(), -1);
-        EXPECT_EQ(map->birds1[3]->findAnimation("fly") != nullptr, present);
+        // Without its files a bird is the placeholder skeleton, which flies too.
+        EXPECT_EQ(map->birds1[3]->getSkeletonData()->isPlaceholder(), !present);
+        EXPECT_NE(map->birds1[3]->findAnimation("fly"), nullptr);
         // No fountain plists: the jets are there and never emit.
         for (int j = 1; j <= LavelScreen::kFountainJets; ++j) {
             ASSERT_NE(map->fountainEmitters[j], nullptr);
