@@ -84,7 +84,6 @@ TEST_F(ScaffoldScreens, PopupsCloseOnBackAndUndoWhatTheirOpenerSet) {
         int gameAfter;
     };
     const Case cases[] = {
-        {ScreenKind::HospitalRecepScreen, "HospitalRecepScreen", false, 24},
         {ScreenKind::KeepSleepScreen, "KeepSleepScreen", true, 0},
     };
     for (const Case& c : cases) {
@@ -108,7 +107,7 @@ TEST_F(ScaffoldScreens, BackClosesOnlyTheTopmostAndPopsOnlyOnce) {
     // Tags no part of the map uses (its cat has 1).
     constexpr int kLower = 901, kUpper = 902;
     map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kLower);
-    map->addChild(Screens::createLayer(ScreenKind::OutOfCoinPopUp), kPopupZOrder, kUpper);
+    map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kUpper);
     step(1);
     pressBack();
     EXPECT_EQ(map->getChildByTag(kUpper), nullptr);

@@ -517,6 +517,7 @@ TEST_F(BedRoom, TheHospitalBubbleOpensTheReceptionWhoseCuredLeavingSettlesTheAil
     EXPECT_TRUE(PlayExpressionSound);
 
     IsTreatMentDone = true;
+    step(1);  // as a finished treatment leaves it: the reception discharges the cat
     reception->buttonAction(nullptr);
     step(100);  // the reception goes after the cat's "bye_bye"
     EXPECT_EQ(room->getChildByTag(kPopupTag), nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/Engine.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/skeleton/SkeletonCache.h"
@@ -95,6 +96,11 @@ protected:
             return holder;
         });
         roomNotes().clear();
+        // A cat with no pressing need, so the rooms' cat leaves the hint to
+        // the hospital.
+        auto& store = eng::UserDefault::getInstance();
+        for (int n = 1; n <= 4; ++n) store.setIntegerForKey("progressStatusOfLavel" + std::to_string(n), 50);
+        store.flush();
         runEmptyScene();
     }
     void TearDown() override {
