@@ -380,3 +380,36 @@ TEST_F(TownMapTouches, TheFountainStepsItsJetsAndItsLoopFollowsItOnAndOffTheScre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TownMapTouches, WithoutSkeletonFilesThePlaceholderCatIsPickedDroppedAndTapped) {
+    // The real loader and no files: the cat is the sized stand-in box.
+    CatActor::setSkeletonLoader(nullptr);
+    openMap();
+    SkeletonAnimation* cat = map->cat();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(cat->getSkeletonData()->isPlaceholder());
+    EXPECT_TRUE(logged("cat_slot_bathroom.json"));
+    const Rect box = cat->getBoundingBox();
+    EXPECT_GT(box.size.width, 0);
+    EXPECT_GT(box.size.height, 0);
+
+    const Vec2 on = middleOf(cat);
+    touchDown(on.x, on.y);
+    step(2);
+    EXPECT_TRUE(map->isCatHeld());
+    EXPECT_FALSE(walkStarted());
+    touchUp(on.x, on.y);
+    step(1);
+    EXPECT_FALSE(map->isCatHeld());
+    // Dropped where it was picked: the tap reaction plays on the stand-in too.
+    bool slapped = false;
+    for (int frame = 0; frame < 120 && !slapped; ++frame) {
+        slapped = animationOf(cat).rfind("slap", 0) == 0;
+        step(1);
+    }
+    EXPECT_TRUE(slapped);
+}
+
+}  // namespace
