@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -111,8 +111,8 @@ BENCHMARK(BM_BathRoomSteadyFrame)->Unit(benchmark::kMicrosecond);
 // The same frame drawn in software into a 1024 x 768 picture.
 void BM_BathRoomSteadyFrameDrawn(benchmark::State& state) {
     Bath bath;
-    SdlRenderBackend backend;
-    backend.initHeadless(1024, 768);
+    SoftwareRenderBackend backend;
+    backend.init(1024, 768);
     bath.enter(&backend);
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
     Director::getInstance()->setRenderBackend(nullptr);

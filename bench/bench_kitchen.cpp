@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/storage/FileUtils.h"
@@ -112,8 +112,8 @@ BENCHMARK(BM_KitchenBuildAndFirstFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_KitchenBuildAndFirstFrameDrawn(benchmark::State& state) {
     KitchenRun run;
-    SdlRenderBackend backend;
-    if (!backend.initHeadless(1024, 768)) {
+    SoftwareRenderBackend backend;
+    if (!backend.init(1024, 768)) {
         state.SkipWithError("no software renderer");
         return;
     }
