@@ -40,6 +40,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/textures/Texture2D.h"
 #include "home/CatActor.h"
+#include "home/RoomPhoto.h"
 #include "shop/FourtuneWheel.h"
 
 using namespace eng;
@@ -107,11 +108,6 @@ constexpr const char* kStampKeys[6] = {"yearForFourtuneWheel",  "monthForFourtun
                                        "hourForFourtuneWheel", "minutesForFourtuneWheel", "secondsForFourtuneWheel"};
 
 // --- the photo ---
-constexpr float kPhotoCatScale = 0.9f;
-constexpr float kPhotoCatBelowCentre = 210.0f;
-const Vec2 kPhotoInFrame(9, -13);
-constexpr float kPhotoScale = 0.66f;
-constexpr const char* kPhotoFile = "my_image.jpg";
 
 UserDefault& settings() { return UserDefault::getInstance(); }
 bool catSleeps() { return settings().getBoolForKey(StoreKeys::kIsCatSleeping); }
@@ -184,34 +180,6 @@ void writeStampNow() {
     const Stamp n = now();
     const int v[6] = {n.year, n.month, n.day, n.hour, n.minute, n.second};
     for (int i = 0; i < 6; ++i) settings().setIntegerForKey(kStampKeys[i], v[i]);
-}
-
-// A copy of the room's photo values, to be handed to the shared room photo
-// once it is in; until then this minimal render-texture capture stands in
-// for it. Draws the cat alone into a texture of the given size, posed at
-// `catScale` and `catAt`, puts it back where it was at scale
-// (`restoredScaleX`, 1), renders at once and saves the picture.
-struct RoomPhotoShot {
-    int width, height;
-    float catScale;
-    Vec2 catAt;
-    float restoredScaleX;
-};
-RenderTexture* takeRoomPhotoStandIn(SkeletonAnimation* cat, const RoomPhotoShot& shot) {
-    RenderTexture* target = RenderTexture::create(shot.width, shot.height, RenderTexture::PixelFormat::DEFAULT, 0);
-    if (!target) return nullptr;
-    const Vec2 where = cat->getPosition();
-    cat->setScale(shot.catScale);
-    cat->setPosition(shot.catAt);
-    target->begin();
-    target->visitNode(cat);
-    target->end();
-    cat->setScale(shot.restoredScaleX, 1);
-    cat->setPosition(where);
-    Director::getInstance()->renderNow();
-    target->saveToFile(kPhotoFile, RenderTexture::ImageFormat::JPEG, true,
-                       [](RenderTexture*, const std::string& path) { log("filepath : %s", path.c_str()); });
-    return target;
 }
 
 }  // namespace
@@ -472,7 +440,7 @@ void LivingroomView::tapFrame() {
                                 RotateTo::create(0, 0));
     };
     wallFrame->runAction(wobble());
-    if (photoSprite) photoSprite->runAction(wobble());
+    if (Sprite* photo = photoSprite()) photo->runAction(wobble());
     catResponse(1);
 }
 
@@ -669,36 +637,20 @@ void LivingroomView::tapCamera() {
 }
 
 bool LivingroomView::CapturePic() {
-    const Size frame = wallFrame->getContentSize();
-    const int width = int(frame.width), height = int(frame.height);
-    if (width <= 0 || height <= 0) {
-        log("LivingroomView: the frame is %dx%d; no photo", width, height);
-        return false;
-    }
-    const RoomPhotoShot shot{width, height, kPhotoCatScale,
-                             Vec2(width / 2.0f, height / 2.0f - kPhotoCatBelowCentre), 1.0f};
-    RenderTexture* target = takeRoomPhotoStandIn(cat(), shot);
-    if (!target) return false;
+    RenderTexture* shot = cameraPhoto.take(cat(), wallFrame, this);
+    if (!shot) return false;
     // The photo outlives the room: `tex` holds its own reference.
-    Texture2D* picture = target->getTexture();
+    Texture2D* picture = shot->getTexture();
     picture->retain();
     if (tex) tex->release();
     tex = picture;
-    showPhoto();
+    framePicture->setVisible(false);
     return true;
 }
 
 void LivingroomView::showPhoto() {
-    if (photoSprite) {
-        photoSprite->removeFromParent();
-        photoSprite = nullptr;
-    }
+    cameraPhoto.show(tex, wallFrame, this);
     framePicture->setVisible(false);
-    photoSprite = Sprite::createWithTexture(tex);
-    photoSprite->setFlippedY(true);
-    photoSprite->setPosition(wallFrame->getPosition() + kPhotoInFrame);
-    photoSprite->setScale(kPhotoScale);
-    addChild(photoSprite, 0);
 }
 
 // ---------------------------------------------------------------- touches

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "core/PanelScreen.h"
+#include "home/RoomPhoto.h"
 
 namespace eng {
 class Event;
@@ -71,6 +72,8 @@ public:
     // The cat's photo into the frame, kept in `tex` for later visits; false
     // when no photo could be taken.
     bool CapturePic();
+    // The photo over the frame, or null.
+    eng::Sprite* photoSprite() const { return cameraPhoto.photo(); }
 
     eng::SkeletonAnimation* cat() const;
     CatActor* catActor() const { return _cat.get(); }
@@ -91,7 +94,6 @@ public:
     eng::Sprite* fishPotFront = nullptr;
     eng::Sprite* wallFrame = nullptr;
     eng::Sprite* framePicture = nullptr;
-    eng::Sprite* photoSprite = nullptr;
     eng::Sprite* camera = nullptr;
     eng::Sprite* cameraFlash = nullptr;
     eng::Sprite* pillows[2] = {};
@@ -135,6 +137,7 @@ private:
     void dropOnFloor();
 
     std::unique_ptr<CatActor> _cat;
+    RoomPhoto cameraPhoto{RoomPhoto::LivingRoom()};
     // The fall's slots wait for ShowSlots.
     bool _slotsPending = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/textures/Texture2D.h"
 
 using namespace eng;
 
@@ -48,6 +49,10 @@ RenderTexture* RoomPhoto::take(Node* cat, const Node* target, Node* parent, int 
     const Size& content = target->getContentSize();
     const int width = static_cast<int>(content.width * static_cast<float>(_look.textureScale));
     const int height = static_cast<int>(content.height * static_cast<float>(_look.textureScale));
+    if (width <= 0 || height <= 0) {
+        log("RoomPhoto: the target is %dx%d; no photo", width, height);
+        return nullptr;
+    }
     RenderTexture* texture = RenderTexture::create(width, height);
     if (!texture) {
         log("RoomPhoto: no render texture of %dx%d", width, height);
@@ -72,17 +77,23 @@ RenderTexture* RoomPhoto::take(Node* cat, const Node* target, Node* parent, int 
                              [](RenderTexture*, const std::string& path) { logSaved(path); }))
         log("RoomPhoto: \"%s\" was not saved", kFileName);
 
-    dropPhoto();
-    if (!parent) return texture;
-    Sprite* picture = Sprite::createWithTexture(texture->getTexture());
-    // Render textures are stored upside down.
-    picture->setFlippedY(true);
-    picture->setPosition(_look.besideTarget ? target->getPosition() + _look.photoPosition : _look.photoPosition);
-    picture->setScale(_look.photoScale);
-    picture->setOpacity(255);
-    parent->addChild(picture, z);
-    if (_look.fades) picture->runAction(Sequence::create(DelayTime::create(kShownFor), FadeOut::create(kFadeTime)));
-    picture->retain();
-    _photo = picture;
+    show(texture->getTexture(), target, parent, z);
     return texture;
+}
+
+Sprite* RoomPhoto::show(Texture2D* picture, const Node* target, Node* parent, int z) {
+    dropPhoto();
+    if (!picture || !parent) return nullptr;
+    Sprite* sprite = Sprite::createWithTexture(picture);
+    // Render textures are stored upside down.
+    sprite->setFlippedY(true);
+    sprite->setPosition(_look.besideTarget && target ? target->getPosition() + _look.photoPosition
+                                                     : _look.photoPosition);
+    sprite->setScale(_look.photoScale);
+    sprite->setOpacity(255);
+    parent->addChild(sprite, z);
+    if (_look.fades) sprite->runAction(Sequence::create(DelayTime::create(kShownFor), FadeOut::create(kFadeTime)));
+    sprite->retain();
+    _photo = sprite;
+    return sprite;
 }

@@ -11,6 +11,7 @@ namespace eng {
 class Node;
 class RenderTexture;
 class Sprite;
+class Texture2D;
 }  // namespace eng
 
 class RoomPhoto {
@@ -40,10 +41,14 @@ public:
 
     // Draws `cat` (its children too) into a texture sized from `target`'s
     // content, puts the cat back, saves the file and shows the picture on
-    // `parent` at z `z`, replacing the last one. The render texture is
-    // returned for a room that keeps it (the living room's `tex`); null
-    // without a cat or a target.
+    // `parent` at z `z` (see show). The render texture is returned for a
+    // room that keeps it (the living room's `tex`); null, with a log line,
+    // without a cat or a target or when the target has no size.
     eng::RenderTexture* take(eng::Node* cat, const eng::Node* target, eng::Node* parent, int z = 0);
+    // Shows `picture`, taken earlier, on `parent` at z `z` where the look puts
+    // it beside `target`, replacing the last one. Null without a picture or
+    // a parent.
+    eng::Sprite* show(eng::Texture2D* picture, const eng::Node* target, eng::Node* parent, int z = 0);
 
     // The picture on show, or null.
     eng::Sprite* photo() const { return _photo; }

@@ -775,12 +775,12 @@ TEST_F(Camera, TakesThePhotoIntoTheFrame) {
     EXPECT_FLOAT_EQ(cat()->getScaleX(), 1.0f) << "it faces right now";
     EXPECT_FLOAT_EQ(cat()->getScaleY(), 1.0f);
 
-    ASSERT_NE(room->photoSprite, nullptr);
-    EXPECT_EQ(room->photoSprite->getTexture(), tex);
-    EXPECT_EQ(room->photoSprite->getParent(), room);
-    EXPECT_EQ(room->photoSprite->getPosition(), room->wallFrame->getPosition() + Vec2(9, -13));
-    EXPECT_FLOAT_EQ(room->photoSprite->getScale(), 0.66f);
-    EXPECT_TRUE(room->photoSprite->isFlippedY());
+    ASSERT_NE(room->photoSprite(), nullptr);
+    EXPECT_EQ(room->photoSprite()->getTexture(), tex);
+    EXPECT_EQ(room->photoSprite()->getParent(), room);
+    EXPECT_EQ(room->photoSprite()->getPosition(), room->wallFrame->getPosition() + Vec2(9, -13));
+    EXPECT_FLOAT_EQ(room->photoSprite()->getScale(), 0.66f);
+    EXPECT_TRUE(room->photoSprite()->isFlippedY());
     EXPECT_FALSE(room->framePicture->isVisible());
     const auto all = sounds();
     EXPECT_TRUE(std::any_of(all.begin() + long(mark), all.end(), [](const std::string& c) {
@@ -797,7 +797,7 @@ TEST_F(Camera, TakesThePhotoIntoTheFrame) {
 
     // The wobble turns the photo with the frame.
     tapOnRoom(room->wallFrame);
-    EXPECT_GT(room->photoSprite->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(room->photoSprite()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(Camera, TheLastPhotoOutlivesTheRoomAndReplacesTheFirst) {
@@ -818,8 +818,8 @@ TEST_F(Camera, TheLastPhotoOutlivesTheRoomAndReplacesTheFirst) {
     enter<BedRoomView>();
     step(3);
     enterWith();
-    ASSERT_NE(room->photoSprite, nullptr);
-    EXPECT_EQ(room->photoSprite->getTexture(), tex);
+    ASSERT_NE(room->photoSprite(), nullptr);
+    EXPECT_EQ(room->photoSprite()->getTexture(), tex);
     EXPECT_EQ(tex->getPixelsWide(), int(room->wallFrame->getContentSize().width));
     EXPECT_FALSE(room->framePicture->isVisible());
 
@@ -828,7 +828,7 @@ TEST_F(Camera, TheLastPhotoOutlivesTheRoomAndReplacesTheFirst) {
     tex = nullptr;
     restartProcess();
     enterWith();
-    EXPECT_EQ(room->photoSprite, nullptr);
+    EXPECT_EQ(room->photoSprite(), nullptr);
     EXPECT_TRUE(room->framePicture->isVisible());
 }
 
@@ -881,8 +881,8 @@ TEST_F(Camera, AFrameWithoutSizeTakesNoPhotoAndAFailedSaveStillShowsIt) {
     EXPECT_TRUE(room->CapturePic());
     step(1);  // the save runs with the next frame's drawing
     EXPECT_TRUE(logged("cannot save"));
-    ASSERT_NE(room->photoSprite, nullptr);
-    EXPECT_EQ(room->photoSprite->getTexture(), tex);
+    ASSERT_NE(room->photoSprite(), nullptr);
+    EXPECT_EQ(room->photoSprite()->getTexture(), tex);
 }
 
 }  // namespace
