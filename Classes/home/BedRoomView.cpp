@@ -109,10 +109,10 @@ void hideNow(Node* node) {
 void play(const char* file) { AudioEngine::getInstance().playEffect(file); }
 
 // Two pictures, a second each, for ever.
-Action* blink(const std::string& stem) {
+Action* blink(const char* first, const char* second) {
     Animation* frames = Animation::create();
-    frames->addSpriteFrameWithFile(stem + "1.png");
-    frames->addSpriteFrameWithFile(stem + "2.png");
+    frames->addSpriteFrameWithFile(first);
+    frames->addSpriteFrameWithFile(second);
     frames->setDelayPerUnit(kLightHintFrame);
     return RepeatForever::create(Animate::create(frames));
 }
@@ -329,7 +329,8 @@ void BedRoomView::SleepPopup(int kind) {
         Sequence::create(DelayTime::create(kLightHintDelay), EaseBounceOut::create(ScaleTo::create(0, 1))));
     const bool lampHint = kind == 1;
     lightHint->setTexture(lampHint ? "bdr_hint_light_1.png" : "bdr_hint_window_1.png");
-    lightHint->runAction(blink(lampHint ? "bdr_hint_light_" : "bdr_hint_window_"));
+    lightHint->runAction(lampHint ? blink("bdr_hint_light_1.png", "bdr_hint_light_2.png")
+                                  : blink("bdr_hint_window_1.png", "bdr_hint_window_2.png"));
 }
 
 void BedRoomView::IncreaseSleep(float) { _cat->ApplyEntryRule(); }

@@ -1,6 +1,7 @@
 #include "home/HandWash.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/Engine.h"
@@ -63,12 +64,14 @@ bool HandWash::init() {
     brush = createSprite(mug, "hw_brush.png", Vec2(mugSize.width / 2, mugSize.height / 2), 0, 0);
     tap = createSprite(this, "hw_pipe_top.png", Vec2(511.666f, 608.356f), kTapOff, 7);
 
-    const std::string skin = std::to_string(WhichCat);
     if (WhichCat < 1 || WhichCat > 11) log("HandWash: no paws of cat %d; cat 1's are shown", WhichCat);
-    const std::string cat = WhichCat >= 1 && WhichCat <= 11 ? skin : "1";
-    leftPaw = createSprite(this, "hw_cat_" + cat + "_arm_left.png", Vec2(296.418f, -229.956f), Vec2(0.5f, 0), 0, 4);
+    const int cat = WhichCat >= 1 && WhichCat <= 11 ? WhichCat : 1;
+    char leftName[32], rightName[32];
+    std::snprintf(leftName, sizeof leftName, "hw_cat_%d_arm_left.png", cat);
+    std::snprintf(rightName, sizeof rightName, "hw_cat_%d_arm_right.png", cat);
+    leftPaw = createSprite(this, leftName, Vec2(296.418f, -229.956f), Vec2(0.5f, 0), 0, 4);
     leftDirt = createSprite(leftPaw, "hw_dirt_arm_left.png", Vec2(168, 357), 0, 4);
-    rightPaw = createSprite(this, "hw_cat_" + cat + "_arm_right.png", Vec2(725.582f, -229.956f), Vec2(0.5f, 0), 0, 4);
+    rightPaw = createSprite(this, rightName, Vec2(725.582f, -229.956f), Vec2(0.5f, 0), 0, 4);
     rightDirt = createSprite(rightPaw, "hw_dirt_arm_right.png", Vec2(174, 359), 0, 4);
     leftDirt->setOpacity(255);
     rightDirt->setOpacity(255);

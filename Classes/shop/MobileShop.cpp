@@ -1,5 +1,7 @@
 #include "shop/MobileShop.h"
 
+#include <cstdio>
+
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/audio/AudioEngine.h"
@@ -54,7 +56,9 @@ bool MobileShop::init() {
     };
     for (int n = 1; n <= kItems; ++n) {
         _phoneShadows[n - 1] = addItem("mobile_shadow.png", kColumnX[n - 1], 481, n);
-        _phones[n - 1] = addItem("mobile_" + std::to_string(n) + "_off.png", kColumnX[n - 1], 527.084f, n);
+        char phone[32];
+        std::snprintf(phone, sizeof phone, "mobile_%d_off.png", n);
+        _phones[n - 1] = addItem(phone, kColumnX[n - 1], 527.084f, n);
     }
     for (int n = 1; n <= kItems; ++n) {
         _ringShadows[n - 1] = addItem("mobile_shadow.png", kColumnX[n - 1], 258, n);
