@@ -71,7 +71,6 @@ const Tool kToolTable[DentitstView::kTools] = {
     {"food_remover_1_dis.png", "food_remover_1_1.png", {918.697f, 644.228f}, {0, 80}, {-20, 150}},
 };
 
-const Vec2 kParking(100000, 100000);
 const Vec2 kBackTeeth(421.32f, 259.837f);
 const Vec2 kCat(342, -103);
 const Vec2 kPlate(-314, 8);
@@ -115,14 +114,6 @@ SkeletonCache& catCache() {
 
 }  // namespace
 
-Sprite* DentitstView::picture(Node* parent, const char* file, const Vec2& position, int z) {
-    Sprite* s = createSprite(parent, file, position, 0, z);
-    s->setScale(_sx, _sy);
-    return s;
-}
-
-void DentitstView::park(Node* node) { node->setPosition(kParking); }
-
 Vec2 DentitstView::tipFor(int tool, const Vec2& t) const {
     if (!valid(tool)) return t;
     const Vec2& o = kToolTable[tool - 1].tipOffset;
@@ -131,9 +122,7 @@ Vec2 DentitstView::tipFor(int tool, const Vec2& t) const {
 
 bool DentitstView::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    _sx = win.width / 1024.0f;
-    _sy = win.height / 768.0f;
+    const Size win = measureWindow();
     const Vec2 centre(win.width / 2, win.height / 2);
 
     listenTouches(this, /*swallow=*/false);

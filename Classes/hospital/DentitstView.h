@@ -74,7 +74,6 @@ public:
 private:
     static bool valid(int n) { return n >= 1 && n <= kTools; }
     eng::Vec2 at(float x, float y) const { return eng::Vec2(x * _sx, y * _sy); }
-    eng::Sprite* picture(eng::Node* parent, const char* file, const eng::Vec2& position, int z = 0);
     void drawProblems();
     void mouthCue(int tool);
     void brush();
@@ -84,9 +83,7 @@ private:
     void moveTrash();
     void putBack(int tool);
     void catStill();
-    void park(eng::Node* node);
 
-    float _sx = 1, _sy = 1;
     eng::Vec2 _touch;
     bool _leftOut[kTools + 1] = {};
     bool _done[kTools + 1] = {};

@@ -58,7 +58,6 @@ const Vec2 kVirusPoints[10] = {{398, 650}, {236, 576}, {155, 420}, {245, 224}, {
                                {631, 370}, {613, 506}, {362, 473}, {502, 370}, {308, 308}};
 const float kPillGauge[] = {100, 50, 25, 0};  // by pills eaten
 
-const Vec2 kParking(100000, 100000);
 const Vec2 kBed(373, 368);
 const Vec2 kCat(352, -153);
 const Vec2 kForehead(413.973f, 565);
@@ -110,14 +109,6 @@ SkeletonCache& catCache() {
 
 }  // namespace
 
-Sprite* FeverView::picture(Node* parent, const char* file, const Vec2& position, int z) {
-    Sprite* s = createSprite(parent, file, position, 0, z);
-    s->setScale(_sx, _sy);
-    return s;
-}
-
-void FeverView::park(Node* node) { node->setPosition(kParking); }
-
 Vec2 FeverView::tipFor(int tool, const Vec2& t) const {
     switch (tool) {
         case Thermometer: return Vec2(t.x + kThermometerTip.x * _sx, t.y + kThermometerTip.y * _sy);
@@ -130,9 +121,7 @@ Vec2 FeverView::laserTipFor(const Vec2& t) { return t + kLaserTip; }
 
 bool FeverView::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    _sx = win.width / 1024.0f;
-    _sy = win.height / 768.0f;
+    const Size win = measureWindow();
     const Vec2 centre(win.width / 2, win.height / 2);
     const float inset = 2 * I5Width;
 

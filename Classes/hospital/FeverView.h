@@ -67,9 +67,7 @@ public:
 private:
     static bool valid(int n) { return n >= 1 && n <= kTools; }
     eng::Vec2 at(float x, float y) const { return eng::Vec2(x * _sx, y * _sy); }
-    eng::Sprite* picture(eng::Node* parent, const char* file, const eng::Vec2& position, int z = 0);
     eng::Layer* layerOf(int tool) const { return tool <= Pill3 ? _layer1 : _layer2; }
-    void park(eng::Node* node);
     void fire();
     void measure();
     void cool();
@@ -78,7 +76,6 @@ private:
     void magnify();
     void moveGauge(float seconds, float percent);
 
-    float _sx = 1, _sy = 1;
     eng::Vec2 _touch;
     bool _selected[kTools + 1] = {};
     bool _laserSelected = false;

@@ -25,7 +25,6 @@ using namespace eng;
 
 namespace {
 
-const Vec2 kParking(100000, 100000);
 
 struct Body {
     const char* picture;  // "%d" takes WhichCat

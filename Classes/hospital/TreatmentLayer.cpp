@@ -8,6 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "hospital/InjuryKind.h"
@@ -71,4 +72,19 @@ void TreatmentLayer::markCured() {
 void TreatmentLayer::removeAfterDelay() {
     const InjuryKind* kind = InjuryKind::of(_kind);
     runAction(Sequence::create(DelayTime::create(kind ? kind->removalDelay : 0), RemoveSelf::create()));
+}
+
+void TreatmentLayer::park(Node* node) { node->setPosition(kParking); }
+
+Size TreatmentLayer::measureWindow() {
+    const Size win = Director::getInstance()->getWinSize();
+    _sx = win.width / 1024.0f;
+    _sy = win.height / 768.0f;
+    return win;
+}
+
+Sprite* TreatmentLayer::picture(Node* parent, const char* file, const Vec2& position, int z) {
+    Sprite* s = createSprite(parent, file, position, 0, z);
+    s->setScale(_sx, _sy);
+    return s;
 }

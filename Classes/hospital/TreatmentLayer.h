@@ -8,7 +8,9 @@
 
 namespace eng {
 class MenuItemImage;
+class Node;
 class Ref;
+class Sprite;
 }  // namespace eng
 
 class TreatmentLayer : public eng::Layer {
@@ -50,6 +52,17 @@ protected:
 
     // The home button's place: (58.167 − 2·I5Width, 722.833).
     static eng::Vec2 homeButtonPosition();
+
+    // Where pieces wait, far off the screen, until they are used.
+    static constexpr eng::Vec2 kParking{100000, 100000};
+    static void park(eng::Node* node);
+
+    // The window over the design space, per axis; measureWindow() sets them
+    // from the director and returns the window's size.
+    eng::Size measureWindow();
+    float _sx = 1, _sy = 1;
+    // A picture made with createSprite and scaled by (_sx, _sy).
+    eng::Sprite* picture(eng::Node* parent, const char* file, const eng::Vec2& position, int z = 0);
 
 private:
     const int _kind;
