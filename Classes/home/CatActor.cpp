@@ -550,9 +550,8 @@ void CatActor::actOnBubble(BubbleAction action) {
             const bool wasMuted = PlayExpressionSound;
             if (_profile.townMap) releaseCachedData();
             else PlayExpressionSound = true;
-            Node* reception = _hooks.reception          ? _hooks.reception()
-                              : receptionFactory()       ? receptionFactory()()
-                                                         : Screens::createLayer(ScreenKind::HospitalRecepScreen);
+            Node* reception = receptionFactory() ? receptionFactory()()
+                                                 : Screens::createLayer(ScreenKind::HospitalRecepScreen);
             if (!reception || !_screen) {
                 log("CatActor: no hospital reception to open");
                 PlayExpressionSound = wasMuted;

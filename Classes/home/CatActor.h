@@ -47,8 +47,6 @@ struct CatHooks {
     // positive), and stop their actions (arrival and drop).
     std::function<void(double)> turnWorld;
     std::function<void()> stopWorld;
-    // The hospital reception a bubble tap opens; unset: the one of setReceptionFactory.
-    std::function<eng::Node*()> reception;
 };
 
 class CatActor {

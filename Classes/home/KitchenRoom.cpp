@@ -163,7 +163,6 @@ bool KitchenRoom::init() {
     CatHooks hooks;
     hooks.darkOverlayVisible = [this] { return darkOverlay && darkOverlay->isVisible(); };
     hooks.tableUp = [this] { return isTableUp; };
-    hooks.reception = [] { return static_cast<Node*>(Screens::createLayer(ScreenKind::HospitalRecepScreen)); };
     _cat = std::make_unique<CatActor>(this, statusPanel, CatProfile::Kitchen(), std::move(hooks));
 
     _cat->ApplyBuildStartRule();
