@@ -2,8 +2,6 @@
 // screen, so core and the screens themselves open one another by kind.
 #include "core/Screens.h"
 
-#include <map>
-
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 
@@ -25,6 +23,7 @@
 #include "minigames/reflex/WhackTheMole.h"
 #include "minigames/reflex/fruitNinja.h"
 #include "minigames/shell/KeepSleepScreen.h"
+#include "minigames/shell/MiniGameCatalog.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 #include "minigames/tapping/CowMilk.h"
 #include "minigames/tapping/PopTheBallon.h"
@@ -38,23 +37,45 @@
 
 namespace {
 
-using SceneFactory = eng::Scene* (*)();
+// Retry form L for the games whose layer has only createScene so far: the
+// layer as the scene builds it.
+template <class Game>
+eng::Layer* makeLayer() {
+    return Game::create();
+}
 
-// The mini-games by number, as the menu, the town map and the skip-sleep
-// popup launch them: one row per game, {number, &Game::createScene}.
-const std::map<int, SceneFactory>& miniGames() {
-    static const std::map<int, SceneFactory> games = {
-        {2, &TowerBuilder::createScene},   {3, &TapFrogColor::createScene},  {5, &Simon::createScene},
-        {9, &fruitNinja::createScene},     {10, &SortTheFruit::createScene}, {13, &TimberMan::createScene},
-        {15, &SingleDoubleTap::createScene}, {17, &Sorting::createScene},    {18, &SumonScene::createScene},
-        {19, &CardMatch::createScene},     {20, &CowMilk::createScene},      {22, &PopTheBallon::createScene},
-        {24, &SpaceRokate::createScene},   {25, &StickMan::createScene},     {28, &WhackTheMole::createScene},
-        {29, &CarRacing::createScene},
-    };
-    return games;
+template <class Game>
+MiniGameBuilders buildersOf() {
+    MiniGameBuilders b;
+    b.createScene = &Game::createScene;
+    b.createLayer = &makeLayer<Game>;
+    return b;
 }
 
 }  // namespace
+
+// The mini-games' part of the catalogue: each game's builders by number.
+MiniGameBuilders registeredMiniGameBuilders(int n) {
+    switch (n) {
+        case 2: return buildersOf<TowerBuilder>();
+        case 3: return buildersOf<TapFrogColor>();
+        case 5: return buildersOf<Simon>();
+        case 9: return buildersOf<fruitNinja>();
+        case 10: return buildersOf<SortTheFruit>();
+        case 13: return buildersOf<TimberMan>();
+        case 15: return buildersOf<SingleDoubleTap>();
+        case 17: return buildersOf<Sorting>();
+        case 18: return buildersOf<SumonScene>();
+        case 19: return buildersOf<CardMatch>();
+        case 20: return buildersOf<CowMilk>();
+        case 22: return buildersOf<PopTheBallon>();
+        case 24: return buildersOf<SpaceRokate>();
+        case 25: return buildersOf<StickMan>();
+        case 28: return buildersOf<WhackTheMole>();
+        case 29: return buildersOf<CarRacing>();
+        default: return {};
+    }
+}
 
 eng::Scene* Screens::createScene(ScreenKind kind) {
     switch (kind) {
@@ -84,12 +105,7 @@ eng::Layer* Screens::createLayer(ScreenKind kind) {
     return layer;
 }
 
-eng::Scene* Screens::createMiniGameScene(int game) {
-    const auto& games = miniGames();
-    if (auto it = games.find(game); it != games.end()) return it->second();
-    eng::log("no mini-game %d", game);
-    return nullptr;
-}
+eng::Scene* Screens::createMiniGameScene(int game) { return MiniGameCatalog::createScene(game); }
 
 eng::Layer* Screens::createShopFrame(int page, int32_t cameFrom) {
     MainShopScreen* shop = MainShopScreen::create();
