@@ -9,6 +9,7 @@ void MiniGameLayer::menuPauseCallback(eng::Ref*) {}
 void MiniGameLayer::showHint(float) {}
 void MiniGameLayer::HintPopUp(float) {}
 bool MiniGameLayer::arrangeHint() { return false; }
+void MiniGameLayer::buildFrame(const MiniGameHudOptions& options) { _hud.build(this, options); }
 eng::Layer* MiniGameLayer::gameOver(GameOverVariant) {
     _gameOver = true;
     return nullptr;

@@ -44,6 +44,10 @@ public:
     // catalogue's form for this game; true when a hint was arranged.
     bool arrangeHint();
 
+    // The least frame of a game still to be built: the HUD (a timer when the
+    // catalogue starts one), the wide-screen scale and the hint.
+    void buildFrame(const MiniGameHudOptions& options = {});
+
     // The game-over step, run once per layer: best score, pause (variants 1
     // and 2), pause item disabled, GameOverScene with tag 5000 at z 5000,
     // schedules stopped (variants 2 and 3). The popup, or null when the step
