@@ -12,11 +12,21 @@
 #include "home/LivingroomView.h"
 #include "hospital/HospitalRecepScreen.h"
 #include "minigames/board/CardMatch.h"
+#include "minigames/board/ColorMatch.h"
+#include "minigames/board/Game2048.h"
+#include "minigames/board/JigShowPop.h"
 #include "minigames/board/Simon.h"
+#include "minigames/board/TicTacToe.h"
 #include "minigames/physics/CarRacing.h"
 #include "minigames/physics/SpaceRokate.h"
 #include "minigames/physics/StickMan.h"
 #include "minigames/physics/TowerBuilder.h"
+#include "minigames/physics/Triplejump.h"
+#include "minigames/physics/jumpperKit.h"
+#include "minigames/reflex/DuckHunter.h"
+#include "minigames/reflex/FindTheBoo.h"
+#include "minigames/reflex/FlapyBird.h"
+#include "minigames/reflex/OddManOut.h"
 #include "minigames/reflex/SortTheFruit.h"
 #include "minigames/reflex/Sorting.h"
 #include "minigames/reflex/SumonScene.h"
@@ -26,10 +36,13 @@
 #include "minigames/shell/MiniGameCatalog.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 #include "minigames/tapping/CowMilk.h"
+#include "minigames/tapping/FeedTheFrog.h"
 #include "minigames/tapping/PopTheBallon.h"
 #include "minigames/tapping/SingleDoubleTap.h"
+#include "minigames/tapping/TapFrog.h"
 #include "minigames/tapping/TapFrogColor.h"
 #include "minigames/tapping/TimberMan.h"
+#include "minigames/tapping/flyTrap.h"
 #include "shop/MainShopScreen.h"
 #include "shop/MobileShop.h"
 #include "shop/OutOfCoinPopUp.h"
@@ -37,8 +50,7 @@
 
 namespace {
 
-// Retry form L for the games whose layer has only createScene so far: the
-// layer as the scene builds it.
+// Retry form L: a fresh layer as the game's create builds it.
 template <class Game>
 eng::Layer* makeLayer() {
     return Game::create();
@@ -52,27 +64,59 @@ MiniGameBuilders buildersOf() {
     return b;
 }
 
+// Retry form S: the shell pops the scene and pushes a fresh createScene.
+template <class Game>
+MiniGameBuilders sceneOnlyBuildersOf() {
+    MiniGameBuilders b;
+    b.createScene = &Game::createScene;
+    return b;
+}
+
+MiniGameBuilders withStartAfterHint(MiniGameBuilders b, void (*step)(eng::Layer*)) {
+    b.startAfterHint = step;
+    return b;
+}
+
+MiniGameBuilders withResumeAfterPause(MiniGameBuilders b, void (*step)(eng::Layer*)) {
+    b.resumeAfterPause = step;
+    return b;
+}
+
 }  // namespace
 
 // The mini-games' part of the catalogue: each game's builders by number.
 MiniGameBuilders registeredMiniGameBuilders(int n) {
     switch (n) {
+        case 1: return buildersOf<Game2048>();
         case 2: return buildersOf<TowerBuilder>();
         case 3: return buildersOf<TapFrogColor>();
         case 5: return buildersOf<Simon>();
-        case 9: return buildersOf<fruitNinja>();
+        case 6: return buildersOf<FlapyBird>();
+        case 7: return buildersOf<FeedTheFrog>();
+        case 8: return withStartAfterHint(buildersOf<FindTheBoo>(), &FindTheBoo::startAfterHint);
+        case 9: return withStartAfterHint(buildersOf<fruitNinja>(), &fruitNinja::startAfterHint);
         case 10: return buildersOf<SortTheFruit>();
+        case 11: return buildersOf<DuckHunter>();
+        case 12: return buildersOf<JigShowPop>();
         case 13: return buildersOf<TimberMan>();
+        case 14: return withResumeAfterPause(withStartAfterHint(buildersOf<jumpperKit>(), &jumpperKit::startAfterHint),
+                                             &jumpperKit::resumeAfterPause);
         case 15: return buildersOf<SingleDoubleTap>();
+        case 16: return buildersOf<TicTacToe>();
         case 17: return buildersOf<Sorting>();
         case 18: return buildersOf<SumonScene>();
         case 19: return buildersOf<CardMatch>();
         case 20: return buildersOf<CowMilk>();
+        case 21: return sceneOnlyBuildersOf<Triplejump>();
         case 22: return buildersOf<PopTheBallon>();
+        case 23: return buildersOf<flyTrap>();
         case 24: return buildersOf<SpaceRokate>();
         case 25: return buildersOf<StickMan>();
+        case 26: return buildersOf<TapFrog>();
+        case 27: return buildersOf<ColorMatch>();
         case 28: return buildersOf<WhackTheMole>();
         case 29: return buildersOf<CarRacing>();
+        case 30: return buildersOf<OddManOut>();
         default: return {};
     }
 }

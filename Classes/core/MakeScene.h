@@ -11,6 +11,14 @@ eng::Scene* makeScene() {
     return scene;
 }
 
+// The same on a scene with a physics world.
+template <class Screen>
+eng::Scene* makePhysicsScene() {
+    eng::Scene* scene = eng::Scene::createWithPhysics();
+    if (Screen* layer = Screen::create()) scene->addChild(layer);
+    return scene;
+}
+
 // A layer its opener allocates and initialises itself (the classes that have
 // no create), handed to reference counting; null when its initialisation fails.
 template <class T>

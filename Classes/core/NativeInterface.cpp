@@ -143,7 +143,8 @@ void NativeInterface::SubmitHighScore(int score, const std::string& leaderboard)
 }
 
 void NativeInterface::OpenLeaderboard(const std::string& leaderboard) {
-    platform::GamesService::showLeaderboard(leaderboard);
+    if (leaderboard.empty()) platform::GamesService::showAllLeaderboards();
+    else platform::GamesService::showLeaderboard(leaderboard);
 }
 
 void NativeInterface::OpenAchievements() { platform::GamesService::showAchievements(); }

@@ -69,6 +69,7 @@ public:
     // --- games service ---
     static void LoginToGameCenter();
     static void SubmitHighScore(int score, const std::string& leaderboard);
+    // "" opens the screen of all leaderboards.
     static void OpenLeaderboard(const std::string& leaderboard);
     static void OpenAchievements();
     static void UnlockAchievement(const std::string& achievement);

@@ -3,3 +3,9 @@
 #include "core/MakeScene.h"
 
 eng::Scene* CardMatch::createScene() { return makeScene<CardMatch>(); }
+
+bool CardMatch::init() {
+    if (!MiniGameLayer::init()) return false;
+    buildFrame();
+    return true;
+}

@@ -3,3 +3,9 @@
 #include "core/MakeScene.h"
 
 eng::Scene* StickMan::createScene() { return makeScene<StickMan>(); }
+
+bool StickMan::init() {
+    if (!MiniGameLayer::init()) return false;
+    buildFrame();
+    return true;
+}

@@ -1,12 +1,18 @@
 #pragma once
-// Mini-game 10, conveyor feeding. A stand-in until the game is built: its scene
-// holds an empty layer that the back key pops.
-#include "core/BackKeyLayer.h"
+// Mini-game 10, conveyor feeding. For now only its frame (HUD, pause button,
+// hint), so it launches, pauses, retries and goes home like every game.
+#include "minigames/shell/MiniGameLayer.h"
 
-namespace eng { class Scene; }
+namespace eng {
+class Scene;
+}  // namespace eng
 
-class SortTheFruit : public BackKeyLayer {
+class SortTheFruit : public MiniGameLayer {
 public:
+    static constexpr int kNumber = 10;
+
     static eng::Scene* createScene();
     CREATE_FUNC(SortTheFruit);
+    bool init() override;
+    int gameNumber() const override { return kNumber; }
 };

@@ -3,3 +3,9 @@
 #include "core/MakeScene.h"
 
 eng::Scene* CowMilk::createScene() { return makeScene<CowMilk>(); }
+
+bool CowMilk::init() {
+    if (!MiniGameLayer::init()) return false;
+    buildFrame();
+    return true;
+}

@@ -3,3 +3,9 @@
 #include "core/MakeScene.h"
 
 eng::Scene* PopTheBallon::createScene() { return makeScene<PopTheBallon>(); }
+
+bool PopTheBallon::init() {
+    if (!MiniGameLayer::init()) return false;
+    buildFrame();
+    return true;
+}

@@ -3,3 +3,9 @@
 #include "core/MakeScene.h"
 
 eng::Scene* SingleDoubleTap::createScene() { return makeScene<SingleDoubleTap>(); }
+
+bool SingleDoubleTap::init() {
+    if (!MiniGameLayer::init()) return false;
+    buildFrame();
+    return true;
+}

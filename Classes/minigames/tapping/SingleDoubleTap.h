@@ -1,12 +1,18 @@
 #pragma once
-// Mini-game 15, stone hopping. A stand-in until the game is built: its scene
-// holds an empty layer that the back key pops.
-#include "core/BackKeyLayer.h"
+// Mini-game 15, stone hopping. For now only its frame (HUD, pause button,
+// hint), so it launches, pauses, retries and goes home like every game.
+#include "minigames/shell/MiniGameLayer.h"
 
-namespace eng { class Scene; }
+namespace eng {
+class Scene;
+}  // namespace eng
 
-class SingleDoubleTap : public BackKeyLayer {
+class SingleDoubleTap : public MiniGameLayer {
 public:
+    static constexpr int kNumber = 15;
+
     static eng::Scene* createScene();
     CREATE_FUNC(SingleDoubleTap);
+    bool init() override;
+    int gameNumber() const override { return kNumber; }
 };
