@@ -63,6 +63,7 @@ TEST_F(BridgeTest, EachOperationMakesItsOneCall) {
         {[] { NativeInterface::LoginToGameCenter(); }, "games signIn true"},
         {[] { NativeInterface::SubmitHighScore(120, "game14"); }, "games submitScore 120 game14"},
         {[] { NativeInterface::OpenLeaderboard("game3"); }, "games showLeaderboard game3"},
+        {[] { NativeInterface::OpenLeaderboard(""); }, "games showAllLeaderboards"},
         {[] { NativeInterface::OpenAchievements(); }, "games showAchievements"},
         {[] { NativeInterface::UnlockAchievement("first"); }, "games unlock first"},
         {[] { NativeInterface::GASetScreen("Kitchen"); }, "analytics setScreenName Kitchen Kitchen"},
