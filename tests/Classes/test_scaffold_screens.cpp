@@ -1,6 +1,6 @@
 // The stand-ins that the town map opens until their screens are built: each
 // is reached by kind or number and leaves on the back key, so the screen
-// below never stays covered.
+// below never stays covered. The skip-sleep popup, reached by kind, is real.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,15 +8,23 @@
 #include "GameFixture.h"
 #include "engine/core/Scene.h"
 
+#include "core/BackKeyLayer.h"
 #include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/Screens.h"
+#include "minigames/shell/KeepSleepScreen.h"
 #include "town/LavelScreen.h"
 
 using namespace eng;
 using testing_support::GameFixture;
 
 namespace {
+
+// Any layer that leaves on the back key.
+class BackKeyPopup : public BackKeyLayer {
+public:
+    CREATE_FUNC(BackKeyPopup);
+};
 
 class ScaffoldScreens : public GameFixture {
 protected:
@@ -76,38 +84,25 @@ TEST_F(ScaffoldScreens, EveryGameTheMapLaunchesIsPushedByNumberAndPopsOnBack) {
     EXPECT_TRUE(logged("no mini-game 1"));
 }
 
-TEST_F(ScaffoldScreens, PopupsCloseOnBackAndUndoWhatTheirOpenerSet) {
-    struct Case {
-        ScreenKind kind;
-        const char* type;
-        bool expressionSoundAfter;
-        int gameAfter;
-    };
-    const Case cases[] = {
-        {ScreenKind::KeepSleepScreen, "KeepSleepScreen", true, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        PlayExpressionSound = true;
-        WhichGameMiniGame = 24;
-        Layer* popup = Screens::createLayer(c.kind);
-        ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getTypeName(), c.type);
-        popup->setTag(kPopupTag);
-        map->addChild(popup, kPopupZOrder);
-        step(1);
-        pressBack();
-        EXPECT_EQ(map->getChildByTag(kPopupTag), nullptr);
-        EXPECT_EQ(PlayExpressionSound, c.expressionSoundAfter);
-        EXPECT_EQ(WhichGameMiniGame, c.gameAfter);
-    }
+TEST_F(ScaffoldScreens, TheSkipSleepPopupByKindClosesByItsButtonDroppingTheGame) {
+    PlayExpressionSound = true;
+    WhichGameMiniGame = 24;
+    auto* popup = dynamic_cast<KeepSleepScreen*>(Screens::createLayer(ScreenKind::KeepSleepScreen));
+    ASSERT_NE(popup, nullptr);
+    map->addChild(popup, kPopupZOrder, kPopupTag);
+    step(1);
+    tapOn(popup->closeButton());
+    EXPECT_EQ(WhichGameMiniGame, 0);
+    step(12);
+    EXPECT_EQ(map->getChildByTag(kPopupTag), nullptr);
+    EXPECT_TRUE(PlayExpressionSound);
 }
 
 TEST_F(ScaffoldScreens, BackClosesOnlyTheTopmostAndPopsOnlyOnce) {
     // Tags no part of the map uses (its cat has 1).
     constexpr int kLower = 901, kUpper = 902;
-    map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kLower);
-    map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kUpper);
+    map->addChild(BackKeyPopup::create(), kPopupZOrder, kLower);
+    map->addChild(BackKeyPopup::create(), kPopupZOrder, kUpper);
     step(1);
     pressBack();
     EXPECT_EQ(map->getChildByTag(kUpper), nullptr);
