@@ -208,6 +208,9 @@ TEST_P(OutsideTheTable, ARetryOnlyPaysAndNothingIsSubmitted) {
     step(1);
     const int builds = record().builds;
     const int before = NativeInterface::GetCoins();
+    HintPopup* hint = HintPopup::create();
+    EXPECT_EQ(hint->picture(), nullptr);
+    EXPECT_TRUE(logged("no hint picture for mini-game " + std::to_string(n)));
 
     CoinCount = 7;
     press(pause(g)->item(PauseScene::kRetryTag));
