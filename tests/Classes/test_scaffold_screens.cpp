@@ -1,8 +1,9 @@
 // The games still to be built stand on the mini-game frame: each is reached
 // from the menu by its number, builds its layer of the right class and
 // number (on a physics scene where its play needs one), registers a retry in
-// its form and the start and resume steps it has. The skip-sleep stand-in
-// still closes on the back key.
+// its form and the start and resume steps it has. The skip-sleep popup,
+// reached by kind, closes by its button; a back-key layer closes only the
+// topmost.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +12,14 @@
 #include "engine/Engine.h"
 #include "engine/core/Scene.h"
 
+#include "core/BackKeyLayer.h"
 #include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/Screens.h"
 #include "minigames/physics/jumpperKit.h"
 #include "minigames/reflex/FindTheBoo.h"
 #include "minigames/reflex/fruitNinja.h"
+#include "minigames/shell/KeepSleepScreen.h"
 #include "minigames/shell/MiniGameCatalog.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 #include "minigames/shell/MiniGameLayer.h"
@@ -44,6 +47,12 @@ const Scaffold kScaffolds[] = {
 };
 
 bool usesPhysics(int game) { return game == 14 || game == 21 || game == 27; }
+
+// Any layer that leaves on the back key.
+class BackKeyPopup : public BackKeyLayer {
+public:
+    CREATE_FUNC(BackKeyPopup);
+};
 
 class ScaffoldScreens : public GameFixture {
 protected:
@@ -206,25 +215,25 @@ TEST_F(ScaffoldScreens, TileRowsRestartOnlyOnceTheyMove) {
     EXPECT_TRUE(pastTheFifteen->isPaused());
 }
 
-TEST_F(ScaffoldScreens, SkipSleepStandInClosesOnBackAndDropsTheChosenGame) {
+TEST_F(ScaffoldScreens, TheSkipSleepPopupByKindClosesByItsButtonDroppingTheGame) {
     PlayExpressionSound = true;
     WhichGameMiniGame = 24;
-    Layer* popup = Screens::createLayer(ScreenKind::KeepSleepScreen);
+    auto* popup = dynamic_cast<KeepSleepScreen*>(Screens::createLayer(ScreenKind::KeepSleepScreen));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getTypeName(), "KeepSleepScreen");
     map->addChild(popup, kPopupZOrder, kPopupTag);
     step(1);
-    pressBack();
+    tapOn(popup->closeButton());
+    EXPECT_EQ(WhichGameMiniGame, 0);
+    step(12);
     EXPECT_EQ(map->getChildByTag(kPopupTag), nullptr);
     EXPECT_TRUE(PlayExpressionSound);
-    EXPECT_EQ(WhichGameMiniGame, 0);
 }
 
 TEST_F(ScaffoldScreens, BackClosesOnlyTheTopmostPopup) {
     // Tags no part of the map uses (its cat has 1).
     constexpr int kLower = 901, kUpper = 902;
-    map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kLower);
-    map->addChild(Screens::createLayer(ScreenKind::KeepSleepScreen), kPopupZOrder, kUpper);
+    map->addChild(BackKeyPopup::create(), kPopupZOrder, kLower);
+    map->addChild(BackKeyPopup::create(), kPopupZOrder, kUpper);
     step(1);
     pressBack();
     EXPECT_EQ(map->getChildByTag(kUpper), nullptr);

@@ -45,7 +45,9 @@ public:
     bool arrangeHint();
 
     // The least frame of a game still to be built: the HUD (a timer when the
-    // catalogue starts one), the wide-screen scale and the hint.
+    // catalogue starts one), the wide-screen scale and the hint; without a
+    // hint, the clock and the per-frame step the hint's close would start
+    // start at once.
     void buildFrame(const MiniGameHudOptions& options = {});
 
     // The game-over step, run once per layer: best score, pause (variants 1

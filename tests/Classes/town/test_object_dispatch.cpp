@@ -11,6 +11,8 @@
 #include "FarmFixture.h"
 #include "engine/ui/Menu.h"
 
+#include "core/NativeInterface.h"
+#include "minigames/shell/KeepSleepScreen.h"
 #include "shop/MainShopScreen.h"
 
 using namespace eng;
@@ -129,6 +131,15 @@ TEST_F(Dispatch, EveryObjectOpensItsRowWithTheSleepGate) {
                         EXPECT_EQ(Director::getInstance()->getRunningScene(), mapScene);
                         EXPECT_EQ(popup()->getTypeName(), "KeepSleepScreen");
                         EXPECT_EQ(popup()->getLocalZOrder(), 5000);
+                        // Paid there, the map's game earns the return bonus as well.
+                        auto* offer = dynamic_cast<KeepSleepScreen*>(popup());
+                        ASSERT_NE(offer, nullptr);
+                        UserDefault::getInstance().setIntegerForKey("TotaleCoins", 75);
+                        offer->menuCoinCallback(offer->payButton());
+                        step(1);
+                        EXPECT_TRUE(isMiniGamePlay);
+                        EXPECT_EQ(runningType(), row.type);
+                        EXPECT_EQ(NativeInterface::GetProgress(4), 100);
                     }
                     break;
                 case Opens::ShopPage: {
