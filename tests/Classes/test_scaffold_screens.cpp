@@ -19,10 +19,12 @@
 #include "minigames/physics/jumpperKit.h"
 #include "minigames/reflex/FindTheBoo.h"
 #include "minigames/reflex/fruitNinja.h"
+#include "minigames/shell/HintPopup.h"
 #include "minigames/shell/KeepSleepScreen.h"
 #include "minigames/shell/MiniGameCatalog.h"
 #include "minigames/shell/MiniGameLavelScreen.h"
 #include "minigames/shell/MiniGameLayer.h"
+#include "minigames/shell/PauseScene.h"
 #include "town/LavelScreen.h"
 
 using namespace eng;
@@ -106,10 +108,27 @@ TEST_F(ScaffoldScreens, EveryEntryLaunchesItsGameFromTheMenuAndComesBackToIt) {
         EXPECT_EQ(WhichGameMiniGame, s.game);
         EXPECT_EQ(director->getRunningScene()->getPhysicsWorld() != nullptr, usesPhysics(s.game));
 
-        // The frame's way out ends in the pop back to the menu.
-        director->popScene();
-        step(1);
+        // Through the hint, a pause, a retry and a pause again, home to the menu.
+        step(7);
+        auto* hint = findFirst<HintPopup>();
+        ASSERT_NE(hint, nullptr);
+        step(31);  // it opens from scale 0
+        tapOn(hint->closeItem());
+        step(13);
+        EXPECT_EQ(findFirst<HintPopup>(), nullptr);
+        for (int tag : {PauseScene::kRetryTag, PauseScene::kHomeTag}) {
+            game = findFirst<MiniGameLayer>();
+            ASSERT_NE(game, nullptr);
+            EXPECT_EQ(game->gameNumber(), s.game);
+            tapOn(game->hud().pauseItem);
+            step(31);
+            auto* pause = findFirst<PauseScene>();
+            ASSERT_NE(pause, nullptr);
+            tapOn(pause->item(tag));
+            step(2);
+        }
         EXPECT_EQ(director->getRunningScene(), menuScene);
+        EXPECT_EQ(findFirst<HintPopup>(), nullptr) << "a retry shows no hint";
         EXPECT_FALSE(menu->isLaunchPending());
     }
 }
