@@ -12,6 +12,7 @@
 #include "home/LivingroomView.h"
 #include "hospital/HospitalRecepScreen.h"
 #include "minigames/board/CardMatch.h"
+#include "minigames/board/ConnectDots.h"
 #include "minigames/board/Simon.h"
 #include "minigames/physics/CarRacing.h"
 #include "minigames/physics/SpaceRokate.h"
@@ -59,6 +60,7 @@ MiniGameBuilders registeredMiniGameBuilders(int n) {
     switch (n) {
         case 2: return buildersOf<TowerBuilder>();
         case 3: return buildersOf<TapFrogColor>();
+        case 4: return buildersOf<ConnectDots>();
         case 5: return buildersOf<Simon>();
         case 9: return buildersOf<fruitNinja>();
         case 10: return buildersOf<SortTheFruit>();
