@@ -19,6 +19,7 @@
 
 #include "core/GameGlobals.h"
 #include "minigames/board/ConnectDots.h"
+#include "minigames/shell/MiniGameShell.h"
 
 using namespace eng;
 using testing_support::GameFixture;
@@ -65,6 +66,15 @@ protected:
 
     ConnectDots* game = nullptr;
 };
+
+TEST_F(ConnectDotsScreen, GameFourLaunchesThisScreen) {
+    runEmptyScene();
+    ASSERT_TRUE(MiniGameShell::launch(ConnectDots::kGameNumber));
+    step(2);
+    game = findFirst<ConnectDots>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->hasLevel());
+}
 
 TEST_F(ConnectDotsScreen, FirstLevelShowsItsDotsLabelsAndCells) {
     start();
@@ -134,6 +144,24 @@ TEST_F(ConnectDotsScreen, EverySolvedLevelStartsTwentySecondsAfresh) {
     EXPECT_TRUE(game->hud().timerBar->isPaused());
     EXPECT_FALSE(game->hud().pauseItem->isEnabled());
     EXPECT_FALSE(game->isScheduled(schedule_selector(ConnectDots::updateTime)));
+}
+
+TEST_F(ConnectDotsScreen, PreviousAndNextSlideWithinThePack) {
+    start();
+    game->button(ConnectDots::kPrevious)->activate();  // level 1: nothing before it
+    game->button(ConnectDots::kNext)->activate();      // level 2 not reached yet
+    step(2);
+    EXPECT_EQ(current, 1);
+    solveRows();
+    ASSERT_EQ(current, 2);
+    game->button(ConnectDots::kPrevious)->activate();
+    step(2);
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(game->levelLabel()->getString(), "Level 1");
+    EXPECT_EQ(game->button(ConnectDots::kNext)->getOpacity(), 255);
+    game->button(ConnectDots::kNext)->activate();
+    step(2);
+    EXPECT_EQ(current, 2);
 }
 
 TEST_F(ConnectDotsScreen, LastLevelOfAPackLeadsToTheNextPackAndNextStopsThere) {
