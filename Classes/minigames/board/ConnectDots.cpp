@@ -184,7 +184,7 @@ bool ConnectDots::init() {
 
     for (int i = 0; i < ConnectDotsLevel::kMaxColours; ++i)
         for (int k = 0; k < 3; ++k) culori[i][k] = kColourTable[i][k];
-    computeScales();
+    computeScales(std::clamp(_pack, 0, 2));
 
     for (int i = 0; i < ConnectDotsLevel::kMaxColours; ++i)
         for (int end = 0; end < 2; ++end) {
@@ -278,9 +278,9 @@ void ConnectDots::buildButtons() {
     addChild(_hintCounter);
 }
 
-void ConnectDots::computeScales() {
+void ConnectDots::computeScales(int pack) {
     const int f = static_cast<int>(frameBox().size.width);
-    const int n = _pack % 10 + 5;
+    const int n = pack % 10 + 5;
     const int fifth = f / 5;
     float scale = fifth > 0 ? static_cast<float>(f / n) / static_cast<float>(fifth) + 0.01f : 1.0f;
     Sprite* probe = Sprite::createWithSpriteFrameName("cel_1.png");
@@ -334,7 +334,7 @@ void ConnectDots::applyLevel(const ConnectDotsLevel& level, int pack, int number
     _hintIndex = 0;
     _boardPicture->setTexture(kBoardPictures[pack]);
     _levelLabel->setString(format("Level %d", displayNumber(pack, number)));
-    computeScales();
+    computeScales(pack);
     for (int i = 0; i < ConnectDotsLevel::kMaxColours; ++i)
         for (int end = 0; end < 2; ++end) {
             _dots[i][end]->setScale(_dotScale);

@@ -110,7 +110,8 @@ private:
     void solved(int rating) override;
 
     void buildButtons();
-    void computeScales();
+    // Cell and dot scales for the pack's board picture.
+    void computeScales(int pack);
     void applyLevel(const ConnectDotsLevel& level, int pack, int number);
     void updateButtons();
     void slide(float direction);

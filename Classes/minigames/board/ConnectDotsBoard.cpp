@@ -1,7 +1,6 @@
 #include "minigames/board/ConnectDotsBoard.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
