@@ -21,6 +21,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressTimer.h"
@@ -192,6 +193,10 @@ bool ConnectDots::init() {
             dot->setVisible(false);
             dot->setColor(colourOf(i + 1));
             dot->setScale(_dotScale);
+            if (Texture2D* t = dot->getTexture()) {
+                t->generateMipmap();
+                t->setAntiAliasTexParameters();
+            }
             addChild(dot, 0);
             _dots[i][end] = dot;
             char name[32];
