@@ -13,6 +13,7 @@
 #include "hospital/HospitalRecepScreen.h"
 #include "minigames/board/CardMatch.h"
 #include "minigames/board/ColorMatch.h"
+#include "minigames/board/ConnectDots.h"
 #include "minigames/board/Game2048.h"
 #include "minigames/board/JigShowPop.h"
 #include "minigames/board/Simon.h"
@@ -90,6 +91,7 @@ MiniGameBuilders registeredMiniGameBuilders(int n) {
         case 1: return buildersOf<Game2048>();
         case 2: return buildersOf<TowerBuilder>();
         case 3: return buildersOf<TapFrogColor>();
+        case 4: return buildersOf<ConnectDots>();
         case 5: return buildersOf<Simon>();
         case 6: return buildersOf<FlapyBird>();
         case 7: return buildersOf<FeedTheFrog>();
