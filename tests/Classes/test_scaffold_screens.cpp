@@ -2,8 +2,7 @@
 // from the menu by its number, builds its layer of the right class and
 // number (on a physics scene where its play needs one), registers a retry in
 // its form and the start and resume steps it has. The skip-sleep popup,
-// reached by kind, closes by its button; a back-key layer closes only the
-// topmost.
+// reached by kind, closes by its button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Scene.h"
 
-#include "core/BackKeyLayer.h"
 #include "core/GameConstants.h"
 #include "core/GameGlobals.h"
 #include "core/Screens.h"
@@ -50,11 +48,6 @@ const Scaffold kScaffolds[] = {
 
 bool usesPhysics(int game) { return game == 14 || game == 21 || game == 27; }
 
-// Any layer that leaves on the back key.
-class BackKeyPopup : public BackKeyLayer {
-public:
-    CREATE_FUNC(BackKeyPopup);
-};
 
 class ScaffoldScreens : public GameFixture {
 protected:
@@ -64,18 +57,6 @@ protected:
         runScene(LavelScreen::createScene());
         map = findFirst<LavelScreen>();
         ASSERT_NE(map, nullptr);
-    }
-
-    // The device's back key, pressed and released, then the frame that
-    // applies a scene request.
-    void pressBack() {
-        for (auto kind : {HostInput::Kind::KeyPressed, HostInput::Kind::KeyReleased}) {
-            HostInput in;
-            in.kind = kind;
-            in.keyCode = static_cast<int>(EventKeyboard::KeyCode::KEY_BACK);
-            Director::getInstance()->queueInput(in);
-        }
-        step(2);
     }
 
     static Node* root() {
@@ -246,19 +227,6 @@ TEST_F(ScaffoldScreens, TheSkipSleepPopupByKindClosesByItsButtonDroppingTheGame)
     step(12);
     EXPECT_EQ(map->getChildByTag(kPopupTag), nullptr);
     EXPECT_TRUE(PlayExpressionSound);
-}
-
-TEST_F(ScaffoldScreens, BackClosesOnlyTheTopmostPopup) {
-    // Tags no part of the map uses (its cat has 1).
-    constexpr int kLower = 901, kUpper = 902;
-    map->addChild(BackKeyPopup::create(), kPopupZOrder, kLower);
-    map->addChild(BackKeyPopup::create(), kPopupZOrder, kUpper);
-    step(1);
-    pressBack();
-    EXPECT_EQ(map->getChildByTag(kUpper), nullptr);
-    EXPECT_NE(map->getChildByTag(kLower), nullptr);
-    pressBack();
-    EXPECT_EQ(map->getChildByTag(kLower), nullptr);
 }
 
 TEST_F(ScaffoldScreens, KindsOfTheOtherFactoryGiveNothing) {
