@@ -14,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/textures/TextureCache.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
@@ -65,6 +66,15 @@ Label* createLabelWithBMFont(Node* parent, const std::string& text, const std::s
     Label* label = Label::createWithBMFont(fntFile, text, TextHAlignment::LEFT);
     label->setVerticalAlignment(TextVAlignment::TOP);
     return placeLabel(parent, label, position, color, tag, z);
+}
+
+MenuItemImage* createImageItem(const std::string& picture, const Vec2& position, float scale, int tag,
+                               const std::function<void(Ref*)>& callback) {
+    MenuItemImage* item = MenuItemImage::create(picture, picture, callback);
+    item->setPosition(position);
+    item->setScale(scale);
+    item->setTag(tag);
+    return item;
 }
 
 void ScaleInOutEffectOnce(Node* node) {

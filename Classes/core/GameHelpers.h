@@ -1,13 +1,16 @@
 #pragma once
 // One-call builders and small effects shared by nearly every screen. They
 // keep no state; the parent owns whatever they add.
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
 
 namespace eng {
 class Label;
+class MenuItemImage;
 class Node;
+class Ref;
 class ParticleSystemQuad;
 class SkeletonAnimation;
 class Sprite;
@@ -34,6 +37,10 @@ eng::Label* createLabelWithTTF(eng::Node* parent, const std::string& text, const
 eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, const std::string& fntFile,
                                   const eng::Vec2& position, float fontSize, const eng::Color3B& color, int tag,
                                   int z);
+
+// Menu item showing one picture normal and pressed, placed, scaled and tagged.
+eng::MenuItemImage* createImageItem(const std::string& picture, const eng::Vec2& position, float scale, int tag,
+                                    const std::function<void(eng::Ref*)>& callback);
 
 // Button press: 0.9 and back to 1 in 0.1 s each; ends at 1 whatever the scale was.
 void ScaleInOutEffectOnce(eng::Node* node);

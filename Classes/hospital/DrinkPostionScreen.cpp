@@ -48,16 +48,10 @@ bool DrinkPostionScreen::init() {
     _potion->setScale(_sx, _sy);
     addChild(_potion, kContentZ);
 
-    _close = MenuItemImage::create("fw_indicator_close.png", "fw_indicator_close.png",
-                                   [this](Ref* sender) { menuHomeCallback(sender); });
-    _close->setScale(_sx);
-    _close->setTag(kButtonTag);
-    _close->setPosition(Vec2(kClose.x * _sx, kClose.y * _sy));
-    _pay = MenuItemImage::create("btn_skip_sleep.png", "btn_skip_sleep.png",
-                                 [this](Ref* sender) { menuCoinCallback(sender); });
-    _pay->setScale(_sx);
-    _pay->setTag(kButtonTag);
-    _pay->setPosition(Vec2(kPay.x * _sx, kPay.y * _sy));
+    _close = createImageItem("fw_indicator_close.png", Vec2(kClose.x * _sx, kClose.y * _sy), _sx, kButtonTag,
+                             [this](Ref* sender) { menuHomeCallback(sender); });
+    _pay = createImageItem("btn_skip_sleep.png", Vec2(kPay.x * _sx, kPay.y * _sy), _sx, kButtonTag,
+                           [this](Ref* sender) { menuCoinCallback(sender); });
     _menu = Menu::create(_close, _pay);
     _menu->setPosition(Vec2::ZERO);
     addChild(_menu, kMenuZ);

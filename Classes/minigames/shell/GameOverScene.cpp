@@ -55,12 +55,8 @@ bool GameOverScene::init() {
     _content->addChild(_panel);
 
     auto button = [this](const char* picture, int tag, const Vec2& at, void (GameOverScene::*callback)(Ref*)) {
-        MenuItemImage* item =
-            MenuItemImage::create(picture, picture, [this, callback](Ref* sender) { (this->*callback)(sender); });
-        item->setScale(_sx);
-        item->setTag(tag);
-        item->setPosition(Vec2(at.x * _sx, at.y * _sy));
-        return item;
+        return createImageItem(picture, Vec2(at.x * _sx, at.y * _sy), _sx, tag,
+                               [this, callback](Ref* sender) { (this->*callback)(sender); });
     };
     _retry = button("Setting_btn_retry.png", kRetryTag, kRetry, &GameOverScene::menuRetryCallback);
     _home = button("Setting_btn_home.png", kHomeTag, kHome, &GameOverScene::menuHomeCallback);

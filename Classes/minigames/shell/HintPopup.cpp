@@ -37,11 +37,8 @@ bool HintPopup::init() {
         log("no hint picture for mini-game %d", WhichGameMiniGame);
     }
 
-    _close = MenuItemImage::create("fw_indicator_close.png", "fw_indicator_close.png",
-                                   [this](Ref* sender) { buttonCallback(sender); });
-    _close->setScale(_sx);
-    _close->setTag(kCloseTag);
-    _close->setPosition(kClose);
+    _close = createImageItem("fw_indicator_close.png", kClose, _sx, kCloseTag,
+                             [this](Ref* sender) { buttonCallback(sender); });
     Menu* menu = Menu::create(_close, nullptr);
     menu->setPosition(Vec2::ZERO);
     _content->addChild(menu, kMenuZ);

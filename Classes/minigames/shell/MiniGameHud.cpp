@@ -75,11 +75,8 @@ void MiniGameHud::build(MiniGameLayer* game, const MiniGameHudOptions& options) 
             lifeIcons[i] = createSprite(game, kLifeFull, Vec2(kLifeX[i] - inset, kBarY), 0, kBoxZ);
     }
 
-    pauseItem = MenuItemImage::create("m_btn_pause.png", "m_btn_pause.png",
-                                      [game](Ref* sender) { game->menuPauseCallback(sender); });
-    pauseItem->setTag(kPauseItemTag);
-    pauseItem->setScale(sx);
-    pauseItem->setPosition(Vec2(kPauseX * sx + inset, y));
+    pauseItem = createImageItem("m_btn_pause.png", Vec2(kPauseX * sx + inset, y), sx, kPauseItemTag,
+                                [game](Ref* sender) { game->menuPauseCallback(sender); });
     pauseMenu = Menu::create(pauseItem, nullptr);
     pauseMenu->setPosition(Vec2::ZERO);
     game->addChild(pauseMenu, kBoxZ);

@@ -131,11 +131,8 @@ void MiniGameLavelScreen::addTopBar() {
     _topMenu->setPosition(Vec2::ZERO);
     int i = 0;
     for (const TopButton& b : kTopButtons) {
-        MenuItemImage* item =
-            MenuItemImage::create(b.picture, b.picture, [this](Ref* sender) { buttonCoinCallback(sender); });
-        item->setScale(_sx);
-        item->setPosition(place(b.x, b.y, b.wide));
-        item->setTag(b.tag);
+        MenuItemImage* item = createImageItem(b.picture, place(b.x, b.y, b.wide), _sx, b.tag,
+                                              [this](Ref* sender) { buttonCoinCallback(sender); });
         _topMenu->addChild(item);
         _topButtons[i++] = item;
     }

@@ -55,12 +55,7 @@ bool PauseScene::init() {
     MenuItemImage* items[3] = {};
     for (int i = 0; i < 3; ++i) {
         const ButtonRow& row = kButtons[i];
-        MenuItemImage* item =
-            MenuItemImage::create(row.picture, row.picture, [this](Ref* sender) { buttonCallback(sender); });
-        item->setScale(_sx);
-        item->setTag(row.tag);
-        item->setPosition(at(row.at));
-        items[i] = item;
+        items[i] = createImageItem(row.picture, at(row.at), _sx, row.tag, [this](Ref* sender) { buttonCallback(sender); });
     }
     _home = items[0];
     _resume = items[1];
