@@ -5,38 +5,20 @@
 #include <filesystem>
 #include <string>
 
-#include "HostRunner.h"
+#include "HostFixture.h"
 
 namespace {
 
 using testing_support::HostRun;
 
-class HostPlay : public ::testing::Test {
+class HostPlay : public testing_support::HostFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-        dir = testing_support::makeTempDir("zb-play-");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    HostPlay() : HostFixture("zb-play-") {}
 
     // One process on the test's data folder; the clock starts at 2026-01-01 00:00:00 (TZ=UTC).
     HostRun run(const std::string& script) {
-        return testing_support::runHost(dir, script, "--clock '2026-01-01 00:00:00'");
+        return runWith(script, "--clock '2026-01-01 00:00:00'");
     }
-
-    static bool has(const std::string& out, const std::string& fragment) {
-        return out.find(fragment) != std::string::npos;
-    }
-    // The first line of the output that contains the fragment.
-    static std::string lineWith(const std::string& out, const std::string& fragment) {
-        size_t at = out.find(fragment);
-        if (at == std::string::npos) return "";
-        size_t start = out.rfind('\n', at);
-        start = start == std::string::npos ? 0 : start + 1;
-        return out.substr(start, out.find('\n', at) - start);
-    }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(HostPlay, FirstLaunchShowsTheTownMapPanelWithTheFirstRunValues) {

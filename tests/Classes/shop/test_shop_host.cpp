@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "HostRunner.h"
+#include "HostFixture.h"
 
 namespace {
 
@@ -28,8 +28,6 @@ const std::string kOpenShop = "tap 845 727\nframes 31\n";
 const std::string kCloseShop = "tap 50 727\nframes 2\n";
 const std::string kCoinsTab = "tap 595 727\nframes 31\n";
 
-bool has(const std::string& out, const std::string& fragment) { return out.find(fragment) != std::string::npos; }
-
 // The text after the first line that contains the marker.
 std::string after(const std::string& out, const std::string& marker) {
     size_t at = out.find(marker);
@@ -42,19 +40,15 @@ std::string before(const std::string& out, const std::string& marker) {
     return at == std::string::npos ? out : out.substr(0, at);
 }
 
-class ShopHost : public ::testing::Test {
+class ShopHost : public testing_support::HostFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-        dir = testing_support::makeTempDir("zb-shop-");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    ShopHost() : HostFixture("zb-shop-") {}
 
     std::string args(const std::string& clock) const {
         return "--assets '" + kAssets + "' --clock '" + clock + "'";
     }
     HostRun run(const std::string& script, const std::string& clock = "2026-01-01 00:00:00") {
-        return testing_support::runHost(dir, script, args(clock));
+        return runWith(script, args(clock));
     }
 
     // Runs the script on a live process and kills it (SIGKILL, no chance to
@@ -94,8 +88,6 @@ protected:
         EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended before the kill";
         return got;
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(ShopHost, PanelShopButtonOpensAndHomeClosesTheFrameOnEveryScreen) {

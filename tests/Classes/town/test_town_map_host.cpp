@@ -7,45 +7,22 @@
 #include <sstream>
 #include <string>
 
-#include "HostRunner.h"
+#include "HostFixture.h"
 
 namespace {
 
 using testing_support::HostRun;
 
-class TownMapHost : public ::testing::Test {
+class TownMapHost : public testing_support::HostFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-        dir = testing_support::makeTempDir("zb-town-");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TownMapHost() : HostFixture("zb-town-") {}
 
     // The shipped picture sizes and the small bird skeleton of the fixtures.
     HostRun run(const std::string& script) {
         const std::string fixtures = ZB_FIXTURES;
-        return testing_support::runHost(
-            dir, script, "--seed 7 --assets " + fixtures + "/../../assets --assets " + fixtures + "/town");
+        return runWith(
+            script, "--seed 7 --assets " + fixtures + "/../../assets --assets " + fixtures + "/town");
     }
-
-    // The output of the n-th `tree` (0-based): from its scene line to the next.
-    static std::string tree(const std::string& out, int n) {
-        size_t at = 0;
-        for (int i = 0; i <= n; ++i) {
-            at = out.find("Scene name=", i == 0 ? 0 : at + 1);
-            if (at == std::string::npos) return "";
-        }
-        return out.substr(at, out.find("Scene name=", at + 1) - at);
-    }
-    static int lines(const std::string& text, const std::string& a, const std::string& b = "") {
-        std::istringstream in(text);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++n;
-        return n;
-    }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(TownMapHost, TheGameStartsOnTheTurningMapWithBirdsCloudsAndANightSwitch) {

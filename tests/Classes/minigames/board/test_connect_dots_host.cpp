@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "HostRunner.h"
+#include "HostFixture.h"
 
 namespace {
 
@@ -46,8 +46,6 @@ const std::string kTimeOut = "frames 1260\n";
 const std::string kResultRetry = point("tap", 455.462f, 263) + "frames 3\n";
 const std::string kResultHome = point("tap", 568.538f, 263) + "frames 3\n";
 
-bool has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
-
 size_t count(const std::string& text, const std::string& fragment) {
     size_t n = 0;
     for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
@@ -61,9 +59,12 @@ std::string section(const std::string& out, int n) {
     return out.substr(at, out.find("mark" + std::to_string(n + 1) + "=", at) - at);
 }
 
-TEST(ConnectDotsHost, PlaysPausesEndsRetriesAndGoesHomeWithCoinsBestAndHappiness) {
-    ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-    const std::filesystem::path dir = testing_support::makeTempDir("zb-dots-");
+class ConnectDotsHost : public testing_support::HostFixture {
+protected:
+    ConnectDotsHost() : HostFixture("zb-dots-") {}
+};
+
+TEST_F(ConnectDotsHost, PlaysPausesEndsRetriesAndGoesHomeWithCoinsBestAndHappiness) {
     const std::string assets = "--seed 3 --assets " + std::string(ZB_FIXTURES) + "/connectdots --assets " +
                                std::string(ZB_FIXTURES) + "/../../assets";
     // Sections marked by `get` of a key nobody writes.
@@ -76,8 +77,7 @@ TEST(ConnectDotsHost, PlaysPausesEndsRetriesAndGoesHomeWithCoinsBestAndHappiness
         kLaunch + kTimeOut + mark(3) + "tree\nget progressStatusOfLavel3\n" + kResultRetry + mark(4) + "tree\n" +
         solveRows() + kTimeOut + kResultHome + mark(5) +
         "tree\nget TotaleCoins\nget ScoreOfMiniGame4\nget progressStatusOfLavel3\ncalls\nlog\n";
-    HostRun r = testing_support::runHost(dir, script, assets);
-    std::filesystem::remove_all(dir);
+    HostRun r = runWith(script, assets);
     ASSERT_EQ(r.status, 0) << r.err;
 
     const std::string first = section(r.out, 0);

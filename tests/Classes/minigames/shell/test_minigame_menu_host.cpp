@@ -6,39 +6,20 @@
 #include <filesystem>
 #include <string>
 
-#include "HostRunner.h"
+#include "HostFixture.h"
 
 namespace {
 
 using testing_support::HostRun;
 
-class MiniGameMenuHost : public ::testing::Test {
+class MiniGameMenuHost : public testing_support::HostFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(ZB_HOST_EXE)) << "build the zintarobelle target first";
-        dir = testing_support::makeTempDir("zb-menu-");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    MiniGameMenuHost() : HostFixture("zb-menu-") {}
 
     // The shipped picture sizes, so the buttons are hit where they are drawn.
     HostRun run(const std::string& script) {
-        return testing_support::runHost(dir, script, "--seed 3 --assets " + std::string(ZB_FIXTURES) + "/../../assets");
+        return runWith(script, "--seed 3 --assets " + std::string(ZB_FIXTURES) + "/../../assets");
     }
-
-    // The output of the n-th `tree` (0-based): from its scene line to the next.
-    static std::string tree(const std::string& out, int n) {
-        size_t at = 0;
-        for (int i = 0; i <= n; ++i) {
-            at = out.find("Scene name=", i == 0 ? 0 : at + 1);
-            if (at == std::string::npos) return "";
-        }
-        return out.substr(at, out.find("Scene name=", at + 1) - at);
-    }
-    static bool has(const std::string& text, const std::string& fragment) {
-        return text.find(fragment) != std::string::npos;
-    }
-
-    std::filesystem::path dir;
 };
 
 // The panel's game button lies at x 683.026 on the map, drawn at 657 through
