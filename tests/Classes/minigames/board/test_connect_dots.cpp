@@ -19,6 +19,8 @@
 
 #include "core/GameGlobals.h"
 #include "minigames/board/ConnectDots.h"
+#include "minigames/shell/GameOverScene.h"
+#include "minigames/shell/HintPopup.h"
 #include "minigames/shell/MiniGameShell.h"
 
 using namespace eng;
@@ -132,7 +134,6 @@ TEST_F(ConnectDotsScreen, EachSolvedLevelScoresMoreAndLoadsTheNext) {
 
 TEST_F(ConnectDotsScreen, EverySolvedLevelStartsTwentySecondsAfresh) {
     start();
-    if (!game->hud().timerBar) GTEST_SKIP() << "the shell's timer bar is not built in this tree";
     step(1100);
     solveRows();
     step(1150);
@@ -144,6 +145,31 @@ TEST_F(ConnectDotsScreen, EverySolvedLevelStartsTwentySecondsAfresh) {
     EXPECT_TRUE(game->hud().timerBar->isPaused());
     EXPECT_FALSE(game->hud().pauseItem->isEnabled());
     EXPECT_FALSE(game->isScheduled(schedule_selector(ConnectDots::updateTime)));
+}
+
+TEST_F(ConnectDotsScreen, TheHintComesSixFramesInAndTheClockEndsTheRestAfterItsClose) {
+    IsFromLevelScreen = true;
+    runScene(ConnectDots::createScene());
+    game = findFirst<ConnectDots>();
+    step(4);  // the build's frame is the first
+    EXPECT_EQ(findFirst<HintPopup>(), nullptr);
+    step(1);
+    auto* hint = findFirst<HintPopup>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getTag(), 5000);
+    step(600);  // the clock waits under the hint
+    hint->buttonCallback(hint->closeItem());
+    int frames = 0;
+    while (game->hud().percentage() > 0 && frames < 2000) {
+        step(1);
+        ++frames;
+    }
+    // 20 s less the five frames it ran before the hint (an action's first
+    // step, on the build's frame, applies no time).
+    EXPECT_EQ(frames, 1195);
+    EXPECT_EQ(findFirst<GameOverScene>(), nullptr);
+    step(1);  // the clock's poll sees it on the next frame
+    EXPECT_NE(findFirst<GameOverScene>(), nullptr);
 }
 
 TEST_F(ConnectDotsScreen, PreviousAndNextSlideWithinThePack) {
