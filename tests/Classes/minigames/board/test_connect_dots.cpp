@@ -167,9 +167,7 @@ TEST_F(ConnectDotsScreen, TheHintComesSixFramesInAndTheClockEndsTheRestAfterItsC
     // 20 s less the five frames it ran before the hint (an action's first
     // step, on the build's frame, applies no time).
     EXPECT_EQ(frames, 1195);
-    EXPECT_EQ(findFirst<GameOverScene>(), nullptr);
-    step(1);  // the clock's poll sees it on the next frame
-    EXPECT_NE(findFirst<GameOverScene>(), nullptr);
+    EXPECT_NE(findFirst<GameOverScene>(), nullptr) << "the clock's poll runs after the actions";
 }
 
 TEST_F(ConnectDotsScreen, PreviousAndNextSlideWithinThePack) {
