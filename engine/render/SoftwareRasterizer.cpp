@@ -18,6 +18,12 @@
 #else
 #define ZB_RASTER_SSE2 0
 #endif
+#if ZB_RASTER_SSE2 && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZB_RASTER_AVX2 1
+#else
+#define ZB_RASTER_AVX2 0
+#endif
 
 namespace eng::raster {
 
@@ -397,12 +403,121 @@ int triangleRun(uint32_t* d, int px, int end, int64_t& fs, int64_t& ft, int64_t 
 }  // namespace sse
 #endif
 
+#if ZB_RASTER_AVX2
+// Eight pixels a register for the upright pictures, where CPUs have AVX2
+// (asked at run time; the build targets plain x86-64). The same lane
+// formulas as above, so the same pixels.
+namespace avx2 {
+
+#define ZB_AVX2 __attribute__((target("avx2")))
+
+ZB_AVX2 inline __m256i div255(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+ZB_AVX2 inline __m256i lo16(__m256i p) { return _mm256_unpacklo_epi8(p, _mm256_setzero_si256()); }
+ZB_AVX2 inline __m256i hi16(__m256i p) { return _mm256_unpackhi_epi8(p, _mm256_setzero_si256()); }
+ZB_AVX2 inline __m256i both(const void* lo, const void* hi) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+template <Blend B>
+ZB_AVX2 inline __m256i blendHalf(__m256i s16, __m256i d16) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    if constexpr (B == Blend::Normal) {
+        const __m256i s255 = _mm256_or_si256(s16, _mm256_set1_epi64x(int64_t(255) << 48));
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), sa);
+        return div255(_mm256_add_epi16(_mm256_mullo_epi16(s255, sa), _mm256_mullo_epi16(d16, ia)));
+    } else {
+        return _mm256_and_si256(div255(_mm256_mullo_epi16(s16, sa)), _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll));
+    }
+}
+
+template <Blend B>
+ZB_AVX2 inline void blend8(uint32_t* d, __m256i s) {
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i sa = _mm256_and_si256(s, alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_setzero_si256())) == -1) return;
+    if constexpr (B == Blend::Normal) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+            return;
+        }
+    }
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i out = _mm256_packus_epi16(blendHalf<B>(lo16(s), lo16(dv)), blendHalf<B>(hi16(s), hi16(dv)));
+    if constexpr (B == Blend::Normal)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(dv, out));
+}
+
+ZB_AVX2 inline __m256i modulate8(__m256i s, __m256i c16) {
+    return _mm256_packus_epi16(div255(_mm256_mullo_epi16(lo16(s), c16)), div255(_mm256_mullo_epi16(hi16(s), c16)));
+}
+
+ZB_AVX2 inline __m256i lerpHalf(__m256i a16, __m256i b16, __m256i w16) {
+    const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w16);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a16, iw), _mm256_mullo_epi16(b16, w16)), 8);
+}
+
+// A bilinear row of an upright picture from its blended texel row `tmp`:
+// columns' texels i0, i1 and their weights, four lanes a column. Returns
+// the pixels done (a multiple of eight).
+template <Blend B>
+ZB_AVX2 size_t rectBilinearRow(uint32_t* d, const uint32_t* tmp, const int32_t* i0, const int32_t* i1,
+                               const uint64_t* weights, size_t n) {
+    const int* base = reinterpret_cast<const int*>(tmp);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i a = _mm256_i32gather_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i0 + x)), 4);
+        const __m256i c = _mm256_i32gather_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i1 + x)), 4);
+        // Unpacking works in 128-bit halves: pixels 0, 1, 4, 5 then 2, 3, 6, 7.
+        const __m256i wl = both(weights + x, weights + x + 4), wh = both(weights + x + 2, weights + x + 6);
+        blend8<B>(d + x, _mm256_packus_epi16(lerpHalf(lo16(a), lo16(c), wl), lerpHalf(hi16(a), hi16(c), wh)));
+    }
+    return x;
+}
+
+// A nearest row: texels i0 of `row` (one after another when `runs`).
+template <Blend B, Tint T>
+ZB_AVX2 size_t rectNearestRow(uint32_t* d, const uint8_t* row, const int32_t* i0, bool runs, uint32_t color,
+                              size_t n) {
+    [[maybe_unused]] const __m256i c16 = lo16(_mm256_set1_epi32(int(color)));
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i s = runs ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + size_t(i0[0] + int(x)) * 4))
+                         : _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i0 + x)), 4);
+        if constexpr (T != Tint::White) s = modulate8(s, c16);
+        blend8<B>(d + x, s);
+    }
+    return x;
+}
+
+#undef ZB_AVX2
+
+}  // namespace avx2
+#endif
+
+bool hasAvx2() {
+#if ZB_RASTER_AVX2
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+#else
+    return false;
+#endif
+}
+
 // ---------------------------------------------------------------- kernels
 
 struct Scratch {
     std::vector<uint32_t> row;
     std::vector<AxisSample> cols;
     std::vector<uint64_t> weights;
+    std::vector<int32_t> i0, i1;  // the columns' texels, for gathers
 };
 
 using Op = DrawList::Op;
@@ -621,6 +736,15 @@ struct RectKernel {
                 sc.weights.resize(n);
                 for (size_t x = 0; x < n; ++x) sc.weights[x] = uint64_t(sc.cols[x].w) * 0x0001000100010001ull;
             }
+            [[maybe_unused]] const bool wide = vec && hasAvx2() && n >= 8;
+            if (wide) {
+                sc.i0.resize(n);
+                sc.i1.resize(n);
+                for (size_t x = 0; x < n; ++x) {
+                    sc.i0[x] = sc.cols[x].i0;
+                    sc.i1[x] = sc.cols[x].i1;
+                }
+            }
             if constexpr (S == Sample::Bilinear) sc.row.resize(size_t(img.width));
             const size_t stride = size_t(img.width) * 4;
 #if ZB_RASTER_SSE2
@@ -640,8 +764,30 @@ struct RectKernel {
                     uint32_t* tmp = sc.row.data();
                     uint8_t* span = reinterpret_cast<uint8_t*>(tmp + lo);
                     const size_t texels = size_t(hi - lo + 1);
-                    lerpRow(row0 + size_t(lo) * 4, row1 + size_t(lo) * 4, b.w, span, texels * 4);
-                    if constexpr (T != Tint::White) tintRow(span, color, texels);
+                    size_t done = 0;
+#if ZB_RASTER_SSE2
+                    // Sixteen bytes (four texels) at a time; the rest below.
+                    if constexpr (vec) {
+                        const __m128i wv = _mm_set1_epi16(int16_t(b.w));
+                        for (; done + 4 <= texels; done += 4) {
+                            const size_t at = (size_t(lo) + done) * 4;
+                            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
+                            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
+                            __m128i m = _mm_packus_epi16(sse::lerpHalf(sse::lo16(p), sse::lo16(q), wv),
+                                                         sse::lerpHalf(sse::hi16(p), sse::hi16(q), wv));
+                            if constexpr (T != Tint::White) m = sse::modulate4(m, c16);
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(span + done * 4), m);
+                        }
+                    }
+#endif
+                    lerpRow(row0 + (size_t(lo) + done) * 4, row1 + (size_t(lo) + done) * 4, b.w, span + done * 4,
+                            (texels - done) * 4);
+                    if constexpr (T != Tint::White) tintRow(span + done * 4, color, texels - done);
+#if ZB_RASTER_AVX2
+                    if constexpr (vec)
+                        if (wide)
+                            x = avx2::rectBilinearRow<B>(d, tmp, sc.i0.data(), sc.i1.data(), sc.weights.data(), n);
+#endif
 #if ZB_RASTER_SSE2
                     if constexpr (vec) {
                         const uint64_t* weights = sc.weights.data();
@@ -664,6 +810,10 @@ struct RectKernel {
                         blendPixel<B>(d[x], src);
                     }
                 } else {
+#if ZB_RASTER_AVX2
+                    if constexpr (vec)
+                        if (wide) x = avx2::rectNearestRow<B, T>(d, row0, sc.i0.data(), runs, color, n);
+#endif
 #if ZB_RASTER_SSE2
                     if constexpr (vec) {
                         if (runs) {
