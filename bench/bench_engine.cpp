@@ -1,9 +1,10 @@
-// Engine-core benchmarks: one frame of a busy scene, touch dispatch, and
-// settings flushes. Built by the release preset; not run by the tests.
+// Engine-core benchmarks: one frame of a busy scene, removing children,
+// touch dispatch, and settings flushes. Built by the release preset; not run by the tests.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Scene.h"
@@ -60,6 +61,31 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
     Director::reset();
 }
 BENCHMARK(BM_FrameOfBusyScene)->Unit(benchmark::kMicrosecond);
+
+// Removing every child of one big layer, first added first: the case that
+// shifting or scanning the list per removal makes quadratic. Per removal.
+void BM_RemoveChildrenOneByOne(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* layer = Node::create();
+        layer->retain();
+        std::vector<Node*> kids;
+        for (int i = 0; i < n; ++i) {
+            kids.push_back(Node::create());
+            layer->addChild(kids.back());
+        }
+        AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+        for (Node* k : kids) layer->removeChild(k, true);
+        benchmark::DoNotOptimize(layer->getChildrenCount());
+        state.PauseTiming();
+        layer->release();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RemoveChildrenOneByOne)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 void BM_TouchThroughFiftyListeners(benchmark::State& state) {
     Director::reset();

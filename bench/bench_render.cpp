@@ -3,6 +3,7 @@
 // draw through our rasteriser; BM_SdlSoftwareFrame: the same commands through
 // SDL's software renderer on an off-screen surface (what a window without a
 // GPU would otherwise get); BM_MemsetFrame: filling the frame, the floor;
+// BM_SoftwareFrameScalar: ours without the vectorised pixel loops;
 // BM_VisitOnly: the visit's share. ZB_RENDER_THREADS=1 draws on one thread.
 // Frame takes any root node, so a bigger scene (a turned map layer) reuses
 // the same three measurements.
@@ -19,6 +20,7 @@
 #include "engine/labels/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/textures/ImageInfo.h"
@@ -134,6 +136,16 @@ void BM_SoftwareFrame(benchmark::State& state) {
     for (auto _ : state) frame.draw();
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// Ours with the scalar pixel loops only: what the vectorised ones gain.
+void BM_SoftwareFrameScalar(benchmark::State& state) {
+    Frame frame;
+    frame.draw();
+    raster::setVectorKernels(false);
+    for (auto _ : state) frame.draw();
+    raster::setVectorKernels(true);
+}
+BENCHMARK(BM_SoftwareFrameScalar)->Unit(benchmark::kMillisecond);
 
 void BM_SdlSoftwareFrame(benchmark::State& state) {
     Frame frame;

@@ -2,9 +2,9 @@
 // objects, 28 trees, 15 back pictures, 72 clouds and 22 birds (a small
 // fixture skeleton) and its cat walking for good. BM_TownMapLogic is one
 // frame's logic (actions, per-frame updates, timers; no drawing),
-// BM_TownMapDraw one software draw of the 1024 x 768 frame. Each reports
-// "budget_%", its time in percent of the 16.7 ms frame. Built by the release
-// preset; not run by the tests.
+// BM_TownMapDraw one software draw of the 1024 x 768 frame, upright and
+// turned by 20 degrees. Each reports "budget_%", its time in percent of the
+// 16.7 ms frame. Built by the release preset; not run by the tests.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -138,8 +138,12 @@ void BM_TownMapLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_TownMapLogic)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The argument turns both map layers by that many degrees first (0: as
+// the map starts), the case where the far side of the map shows.
 void BM_TownMapDraw(benchmark::State& state) {
     Town town;
+    for (Layer* layer : {town.map->worldLayer, town.map->backLayer})
+        layer->setRotation(layer->getRotation() + float(state.range(0)));
     SoftwareRenderBackend backend;
     if (!backend.init(1024, 768)) {
         state.SkipWithError("no off-screen renderer");
@@ -157,6 +161,6 @@ void BM_TownMapDraw(benchmark::State& state) {
     for (auto _ : state) draw();
     clock.report(state);
 }
-BENCHMARK(BM_TownMapDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TownMapDraw)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

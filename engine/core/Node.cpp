@@ -55,7 +55,7 @@ Node::~Node() {
 }
 
 void Node::releaseChildren() {
-    for (Node* child : _children) child->_parent = nullptr;
+    for (Node* child : getChildrenRef()) child->_parent = nullptr;
     _children.clear();
     drawOrderChanged();
 }
@@ -185,6 +185,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    child->_indexInParent = _children.size();
     _children.pushBack(child);
     drawOrderChanged();
     child->_localZOrder = z;
@@ -198,13 +199,13 @@ void Node::insertChild(Node* child, int z) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* c : _children)
+    for (Node* c : getChildrenRef())
         if (c->_tag == tag) return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* c : _children)
+    for (Node* c : getChildrenRef())
         if (c->_name == name) return c;
     return nullptr;
 }
@@ -250,14 +251,17 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children)
         if (child->_parent == this) detachChild(child, cleanup, false);
+    // Exit handlers may have removed others meanwhile.
+    closeChildHoles();
     // One pass for all: erasing one by one is quadratic in a big layer.
     auto& raw = _children.rawMutable();
     auto gone = std::stable_partition(raw.begin(), raw.end(), [this](Node* c) { return c->_parent == this; });
     std::vector<Node*> released(gone, raw.end());
     raw.erase(gone, raw.end());
+    for (size_t i = 0; i < raw.size(); ++i) raw[i]->_indexInParent = i;
     for (Node* c : released) c->release();
     drawOrderChanged();
 }
@@ -273,13 +277,37 @@ void Node::detachChild(Node* child, bool cleanup, bool erase) {
     if (child->_parent != this) return;
     child->setParent(nullptr);
     child->transformChanged();
-    if (erase) _children.eraseObject(child);
+    if (erase) {
+        auto& raw = _children.rawMutable();
+        const size_t i = child->_indexInParent;
+        if (i < raw.size() && raw[i] == child) {
+            raw[i] = nullptr;
+            ++_childHoles;
+            child->release();
+            // Mostly holes: closing them now keeps the list small and costs
+            // no more, spread over the removals, than one step each.
+            if (_childHoles * 2 > raw.size()) closeChildHoles();
+        } else {
+            closeChildHoles();
+            _children.eraseObject(child);
+            for (size_t k = 0; k < raw.size(); ++k) raw[k]->_indexInParent = k;
+        }
+    }
     drawOrderChanged();
 }
 
+void Node::closeChildHoles() const {
+    if (_childHoles == 0) return;
+    auto& raw = _children.rawMutable();
+    raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());
+    for (size_t i = 0; i < raw.size(); ++i) raw[i]->_indexInParent = i;
+    _childHoles = 0;
+}
+
 const std::vector<Node*>& Node::drawOrder() const {
-    if (_drawOrderValid && _drawOrder.size() == _children.size()) return _drawOrder;
-    _drawOrder.assign(_children.begin(), _children.end());
+    const RefVector<Node>& children = getChildrenRef();
+    if (_drawOrderValid && _drawOrder.size() == children.size()) return _drawOrder;
+    _drawOrder.assign(children.begin(), children.end());
     std::sort(_drawOrder.begin(), _drawOrder.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
@@ -294,13 +322,13 @@ void Node::onEnter() {
     _running = true;
     resume();
     if (_physicsBody && s_physicsNodeEntered) s_physicsNodeEntered(this);
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children)
         if (child->_parent == this && !child->_running) child->onEnter();
 }
 
 void Node::onExit() {
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children)
         if (child->_parent == this && child->_running) child->onExit();
     if (_physicsBody && s_physicsNodeExited) s_physicsNodeExited(this);
@@ -309,13 +337,13 @@ void Node::onExit() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children)
         if (child->_parent == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children)
         if (child->_parent == this) child->onExitTransitionDidStart();
 }
@@ -324,7 +352,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (EventDispatcher* ed = getEventDispatcher()) ed->removeEventListenersForTarget(this);
-    RefVector<Node> children = _children;
+    RefVector<Node> children = getChildrenRef();
     for (Node* child : children) child->cleanup();
 }
 
@@ -495,7 +523,7 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!_visible) return;
     AffineTransform world = parentTransform * getNodeToParentTransform();
-    if (_children.empty()) {
+    if (getChildrenCount() == 0) {
         draw(renderer, world);
         return;
     }

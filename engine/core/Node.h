@@ -128,9 +128,12 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     // A retaining snapshot in insertion order: removing while iterating is safe.
-    RefVector<Node> getChildren() const { return _children; }
-    const RefVector<Node>& getChildrenRef() const { return _children; }
-    size_t getChildrenCount() const { return _children.size(); }
+    RefVector<Node> getChildren() const { return getChildrenRef(); }
+    const RefVector<Node>& getChildrenRef() const {
+        closeChildHoles();
+        return _children;
+    }
+    size_t getChildrenCount() const { return _children.size() - _childHoles; }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     Node* getParent() const { return _parent; }
@@ -274,7 +277,7 @@ protected:
                  const Color4B& color, const BlendFunc& blend, const AffineTransform& transform) const;
 
     void setParent(Node* parent) { _parent = parent; }
-    // erase false: the caller takes it out of _children.
+    // erase false: the caller takes it out of the children.
     void detachChild(Node* child, bool cleanup, bool erase = true);
     void insertChild(Node* child, int z);
     void transformChanged() { ++_transformVersion; }
@@ -282,6 +285,7 @@ protected:
     // changes its local z.
     const std::vector<Node*>& drawOrder() const;
     void drawOrderChanged() { _drawOrderValid = false; }
+    void closeChildHoles() const;
     // Orphans and releases every child without life-cycle calls (destructors).
     void releaseChildren();
 
@@ -305,7 +309,12 @@ protected:
     uint64_t _orderOfArrival = 0;
 
     Node* _parent = nullptr;
-    RefVector<Node> _children;
+    // Children in arrival order. Removing one leaves a hole (null) at its
+    // index, closed before the list is next read, so a removal costs no
+    // scan; every reader goes through getChildrenRef.
+    mutable RefVector<Node> _children;
+    mutable size_t _childHoles = 0;
+    size_t _indexInParent = 0;  // where the node sits in its parent's list
     bool _running = false;
     bool _paused = false;
     std::vector<Component*> _components;

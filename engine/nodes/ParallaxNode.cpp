@@ -46,7 +46,7 @@ void ParallaxNode::visit(Renderer& renderer, const AffineTransform& parentTransf
 
 void ParallaxNode::updateChildren() {
     // Only children still here are touched: entries of removed ones are never read.
-    for (Node* child : _children) {
+    for (Node* child : getChildrenRef()) {
         auto it = _entries.find(child);
         if (it == _entries.end()) continue;
         const Entry& e = it->second;

@@ -10,6 +10,20 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define ZB_RASTER_SSE2 1
+#else
+#define ZB_RASTER_SSE2 0
+#endif
+#if ZB_RASTER_SSE2 && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZB_RASTER_AVX2 1
+#else
+#define ZB_RASTER_AVX2 0
+#endif
 
 namespace eng::raster {
 
@@ -212,11 +226,298 @@ inline AxisSample axisAt(int64_t f, const AxisRange& r) {
     return a;
 }
 
+// The pixels k of a row, within [first, last), whose texel position
+// f + k * step (16.16) lies in [lo, hi]: narrows first and last.
+inline void insideRun(int64_t f, int64_t step, int64_t lo, int64_t hi, int& first, int& last) {
+    auto floorDiv = [](int64_t a, int64_t b) {
+        int64_t q = a / b;
+        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+    };
+    auto ceilDiv = [&](int64_t a, int64_t b) { return -floorDiv(-a, b); };
+    if (step == 0) {
+        if (f < lo || f > hi) last = first;
+        return;
+    }
+    int64_t kmin = step > 0 ? ceilDiv(lo - f, step) : ceilDiv(hi - f, step);
+    int64_t kmax = step > 0 ? floorDiv(hi - f, step) : floorDiv(lo - f, step);
+    first = int(std::max<int64_t>(first, kmin));
+    last = int(std::min<int64_t>(last, kmax + 1));
+    if (last < first) last = first;
+}
+
+// ---------------------------------------------------------------- SSE2
+
+// Whether the vectorised kernels may be chosen (tests switch them off to
+// compare with the scalar ones, which stay the reference).
+std::atomic<bool> gVectorKernels{true};
+
+// Blends the vectorised kernels handle; the rest are rare enough to stay
+// scalar.
+constexpr bool vectorBlend(Blend b) { return b == Blend::Normal || b == Blend::Additive; }
+
+#if ZB_RASTER_SSE2
+// Every formula below is the scalar one in 16-bit lanes (one channel a
+// lane, two pixels a register), so results match bit for bit: no product or
+// sum in them exceeds 255 * 256.
+namespace sse {
+
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i lo16(__m128i p) { return _mm_unpacklo_epi8(p, _mm_setzero_si128()); }
+inline __m128i hi16(__m128i p) { return _mm_unpackhi_epi8(p, _mm_setzero_si128()); }
+
+// Each pixel's alpha in all four of its lanes.
+inline __m128i alphas(__m128i p16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF); }
+
+// Per channel s * c / 255 over four pixels; `c16` is the colour in 16-bit
+// lanes, twice.
+inline __m128i modulate4(__m128i s, __m128i c16) {
+    return _mm_packus_epi16(div255(_mm_mullo_epi16(lo16(s), c16)), div255(_mm_mullo_epi16(hi16(s), c16)));
+}
+
+inline __m128i colour16(uint32_t c) { return lo16(_mm_set1_epi32(int(c))); }
+
+template <Blend B>
+inline __m128i blendHalf(__m128i s16, __m128i d16) {
+    const __m128i sa = alphas(s16);
+    if constexpr (B == Blend::Normal) {
+        // The alpha lane computes 255 * sa + da * (1 - sa).
+        const __m128i s255 = _mm_or_si128(s16, _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+        return div255(_mm_add_epi16(_mm_mullo_epi16(s255, sa), _mm_mullo_epi16(d16, ia)));
+    } else {  // Additive: the term added; alpha adds nothing
+        const __m128i rgb = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+        return _mm_and_si128(div255(_mm_mullo_epi16(s16, sa)), rgb);
+    }
+}
+
+// Four source pixels onto d[0..3].
+template <Blend B>
+inline void blend4(uint32_t* d, __m128i s) {
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i sa = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF) return;
+    if constexpr (B == Blend::Normal) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+            return;
+        }
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = blendHalf<B>(lo16(s), lo16(dv)), hi = blendHalf<B>(hi16(s), hi16(dv));
+    if constexpr (B == Blend::Normal)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(dv, _mm_packus_epi16(lo, hi)));
+}
+
+// (a * (256 - w) + b * w) / 256 per channel, w16 the weights in 16-bit
+// lanes (four a pixel).
+inline __m128i lerpHalf(__m128i a16, __m128i b16, __m128i w16) {
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w16);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, iw), _mm_mullo_epi16(b16, w16)), 8);
+}
+
+// Spreads lanes 0..3 of w (one weight a pixel) to four lanes a pixel: pixels
+// 0 and 1 in `lo`, 2 and 3 in `hi`.
+inline void spread(__m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i twice = _mm_unpacklo_epi16(w, w);
+    lo = _mm_unpacklo_epi32(twice, twice);
+    hi = _mm_unpackhi_epi32(twice, twice);
+}
+
+// Four pixels of a triangle's row from `px` on, while four fit before
+// `end`, every texel position of the run inside its texture (so no clamp
+// or wrap is needed: see insideRun); returns where the scalar loop goes on,
+// with the positions advanced to match.
+template <Blend B, Sample S, Tint T>
+int triangleRun(uint32_t* d, int px, int end, int64_t& fs, int64_t& ft, int64_t stepS, int64_t stepT,
+                const Image& img, uint32_t color) {
+    const uint8_t* texels = img.rgba;
+    const size_t stride = size_t(img.width) * 4;
+    [[maybe_unused]] const __m128i c16 = colour16(color);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    // Positions of four pixels in 32-bit lanes (they fit: see insideRun).
+    const int32_t s32 = int32_t(stepS), t32 = int32_t(stepT);
+    __m128i vs = _mm_setr_epi32(int32_t(fs), int32_t(fs) + s32, int32_t(fs) + 2 * s32, int32_t(fs) + 3 * s32);
+    __m128i vt = _mm_setr_epi32(int32_t(ft), int32_t(ft) + t32, int32_t(ft) + 2 * t32, int32_t(ft) + 3 * t32);
+    const __m128i step4s = _mm_set1_epi32(4 * s32), step4t = _mm_set1_epi32(4 * t32);
+    int groups = 0;
+    for (; px + 4 <= end; px += 4, ++groups, vs = _mm_add_epi32(vs, step4s), vt = _mm_add_epi32(vt, step4t)) {
+        alignas(16) int32_t iu[4], iv[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(iu), _mm_srai_epi32(vs, 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(iv), _mm_srai_epi32(vt, 16));
+        const uint8_t* at[4];
+        for (int k = 0; k < 4; ++k) at[k] = texels + size_t(iv[k]) * stride + size_t(iu[k]) * 4;
+        __m128i src;
+        if constexpr (S == Sample::Bilinear) {
+            auto pair = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+            // [p00, p10] of pixels 0 and 1, of 2 and 3; then the row below.
+            const __m128i top01 = _mm_unpacklo_epi64(pair(at[0]), pair(at[1]));
+            const __m128i top23 = _mm_unpacklo_epi64(pair(at[2]), pair(at[3]));
+            const __m128i bot01 = _mm_unpacklo_epi64(pair(at[0] + stride), pair(at[1] + stride));
+            const __m128i bot23 = _mm_unpacklo_epi64(pair(at[2] + stride), pair(at[3] + stride));
+            // Sixteen clear texels blend to clear.
+            const __m128i any = _mm_or_si128(_mm_or_si128(top01, top23), _mm_or_si128(bot01, bot23));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphaMask), _mm_setzero_si128())) == 0xFFFF)
+                continue;
+            const __m128i byte = _mm_set1_epi32(255);
+            const __m128i wx32 = _mm_and_si128(_mm_srli_epi32(vs, 8), byte);
+            const __m128i wy32 = _mm_and_si128(_mm_srli_epi32(vt, 8), byte);
+            const __m128i wx = _mm_packs_epi32(wx32, wx32), wy = _mm_packs_epi32(wy32, wy32);
+            const __m128i w11 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(wx, wy), _mm_set1_epi16(128)), 8);
+            const __m128i w10 = _mm_sub_epi16(wx, w11), w01 = _mm_sub_epi16(wy, w11);
+            const __m128i w00 = _mm_add_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), wx), wy), w11);
+            // 32-bit element k: (w00, w10) of pixel k; (w01, w11) below.
+            const __m128i wTop = _mm_unpacklo_epi16(w00, w10), wBot = _mm_unpacklo_epi16(w01, w11);
+            auto weightsOf = [](__m128i w, auto k) {
+                const __m128i both = _mm_shuffle_epi32(w, decltype(k)::value * 0x55);
+                return _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0x00), 0x55);
+            };
+            auto pixel = [&](__m128i top16, __m128i bot16, auto k) {
+                const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top16, weightsOf(wTop, k)),
+                                                  _mm_mullo_epi16(bot16, weightsOf(wBot, k)));
+                return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+            };
+            using K0 = std::integral_constant<int, 0>;
+            using K1 = std::integral_constant<int, 1>;
+            using K2 = std::integral_constant<int, 2>;
+            using K3 = std::integral_constant<int, 3>;
+            const __m128i p0 = pixel(lo16(top01), lo16(bot01), K0{}), p1 = pixel(hi16(top01), hi16(bot01), K1{});
+            const __m128i p2 = pixel(lo16(top23), lo16(bot23), K2{}), p3 = pixel(hi16(top23), hi16(bot23), K3{});
+            src = _mm_packus_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpacklo_epi64(p2, p3));
+        } else {
+            src = _mm_setr_epi32(int(load(at[0])), int(load(at[1])), int(load(at[2])), int(load(at[3])));
+        }
+        if constexpr (T != Tint::White) src = modulate4(src, c16);
+        blend4<B>(d + px, src);
+    }
+    fs += int64_t(groups) * 4 * stepS;
+    ft += int64_t(groups) * 4 * stepT;
+    return px;
+}
+
+}  // namespace sse
+#endif
+
+#if ZB_RASTER_AVX2
+// Eight pixels a register for the upright pictures, where CPUs have AVX2
+// (asked at run time; the build targets plain x86-64). The same lane
+// formulas as above, so the same pixels.
+namespace avx2 {
+
+#define ZB_AVX2 __attribute__((target("avx2")))
+
+ZB_AVX2 inline __m256i div255(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+ZB_AVX2 inline __m256i lo16(__m256i p) { return _mm256_unpacklo_epi8(p, _mm256_setzero_si256()); }
+ZB_AVX2 inline __m256i hi16(__m256i p) { return _mm256_unpackhi_epi8(p, _mm256_setzero_si256()); }
+ZB_AVX2 inline __m256i both(const void* lo, const void* hi) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+template <Blend B>
+ZB_AVX2 inline __m256i blendHalf(__m256i s16, __m256i d16) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    if constexpr (B == Blend::Normal) {
+        const __m256i s255 = _mm256_or_si256(s16, _mm256_set1_epi64x(int64_t(255) << 48));
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), sa);
+        return div255(_mm256_add_epi16(_mm256_mullo_epi16(s255, sa), _mm256_mullo_epi16(d16, ia)));
+    } else {
+        return _mm256_and_si256(div255(_mm256_mullo_epi16(s16, sa)), _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll));
+    }
+}
+
+template <Blend B>
+ZB_AVX2 inline void blend8(uint32_t* d, __m256i s) {
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i sa = _mm256_and_si256(s, alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_setzero_si256())) == -1) return;
+    if constexpr (B == Blend::Normal) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+            return;
+        }
+    }
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i out = _mm256_packus_epi16(blendHalf<B>(lo16(s), lo16(dv)), blendHalf<B>(hi16(s), hi16(dv)));
+    if constexpr (B == Blend::Normal)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(dv, out));
+}
+
+ZB_AVX2 inline __m256i modulate8(__m256i s, __m256i c16) {
+    return _mm256_packus_epi16(div255(_mm256_mullo_epi16(lo16(s), c16)), div255(_mm256_mullo_epi16(hi16(s), c16)));
+}
+
+ZB_AVX2 inline __m256i lerpHalf(__m256i a16, __m256i b16, __m256i w16) {
+    const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w16);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a16, iw), _mm256_mullo_epi16(b16, w16)), 8);
+}
+
+// A bilinear row of an upright picture from its blended texel row `tmp`:
+// columns' texels i0, i1 and their weights, four lanes a column. Returns
+// the pixels done (a multiple of eight).
+template <Blend B>
+ZB_AVX2 size_t rectBilinearRow(uint32_t* d, const uint32_t* tmp, const int32_t* i0, const int32_t* i1,
+                               const uint64_t* weights, size_t n) {
+    const int* base = reinterpret_cast<const int*>(tmp);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i a = _mm256_i32gather_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i0 + x)), 4);
+        const __m256i c = _mm256_i32gather_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i1 + x)), 4);
+        // Unpacking works in 128-bit halves: pixels 0, 1, 4, 5 then 2, 3, 6, 7.
+        const __m256i wl = both(weights + x, weights + x + 4), wh = both(weights + x + 2, weights + x + 6);
+        blend8<B>(d + x, _mm256_packus_epi16(lerpHalf(lo16(a), lo16(c), wl), lerpHalf(hi16(a), hi16(c), wh)));
+    }
+    return x;
+}
+
+// A nearest row: texels i0 of `row` (one after another when `runs`).
+template <Blend B, Tint T>
+ZB_AVX2 size_t rectNearestRow(uint32_t* d, const uint8_t* row, const int32_t* i0, bool runs, uint32_t color,
+                              size_t n) {
+    [[maybe_unused]] const __m256i c16 = lo16(_mm256_set1_epi32(int(color)));
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i s = runs ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + size_t(i0[0] + int(x)) * 4))
+                         : _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i0 + x)), 4);
+        if constexpr (T != Tint::White) s = modulate8(s, c16);
+        blend8<B>(d + x, s);
+    }
+    return x;
+}
+
+#undef ZB_AVX2
+
+}  // namespace avx2
+#endif
+
+bool hasAvx2() {
+#if ZB_RASTER_AVX2
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+#else
+    return false;
+#endif
+}
+
 // ---------------------------------------------------------------- kernels
 
 struct Scratch {
     std::vector<uint32_t> row;
     std::vector<AxisSample> cols;
+    std::vector<uint64_t> weights;
+    std::vector<int32_t> i0, i1;  // the columns' texels, for gathers
 };
 
 using Op = DrawList::Op;
@@ -224,7 +525,7 @@ using Op = DrawList::Op;
 // (a band, cut by the clip), the operation, its vertices, scratch space.
 using Kernel = void (*)(const Canvas&, int, int, int, int, const Op&, const Vert*, Scratch&);
 
-template <Blend B, Sample S, Tint T>
+template <Blend B, Sample S, Tint T, bool V = false>
 struct TriangleKernel {
     static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert* tri,
                     Scratch&) {
@@ -290,6 +591,10 @@ struct TriangleKernel {
         int32_t stepC[4] = {};
         for (int k = 0; k < 4; ++k) stepC[k] = int32_t(std::lround(std::clamp(dcdx[k], -1e4f, 1e4f) * 65536.f));
 
+        // Vectorised runs keep texel positions in 32 bits.
+        constexpr bool vec = ZB_RASTER_SSE2 && V && vectorBlend(B) && S != Sample::None && T != Tint::Varying;
+        [[maybe_unused]] const bool runnable = img.width < 32768 && img.height < 32768 &&
+                                               std::max(std::abs(stepS), std::abs(stepT)) < (int64_t(1) << 26);
         for (int py = rowBegin; py < rowEnd; ++py) {
             const float yc = float(py) + 0.5f;
             const float xLong = x0 + (yc - y0) * slope02;
@@ -311,7 +616,30 @@ struct TriangleKernel {
                     fc[k] = int32_t(std::lround(std::clamp(c0[k] + dcdx[k] * dx + dcdy[k] * dy, -1e4f, 1e4f) *
                                                 65536.f)) + 32768;
             }
+            // The run of pixels whose texels need no clamp or wrap goes
+            // four at a time.
+            [[maybe_unused]] int runBegin = -1, runEnd = -1;
+            if constexpr (vec) {
+                if (runnable) {
+                    int first = 0, last = px1 - px0;
+                    const int64_t edge = S == Sample::Bilinear ? -1 : 0xFFFF;
+                    insideRun(fs, stepS, int64_t(rangeU.lo) << 16, (int64_t(rangeU.hi) << 16) + edge, first, last);
+                    insideRun(ft, stepT, int64_t(rangeV.lo) << 16, (int64_t(rangeV.hi) << 16) + edge, first, last);
+                    if (last - first >= 4) {
+                        runBegin = px0 + first;
+                        runEnd = px0 + last;
+                    }
+                }
+            }
             for (int px = px0; px < px1; ++px) {
+#if ZB_RASTER_SSE2
+                if constexpr (vec) {
+                    if (px == runBegin) {
+                        px = sse::triangleRun<B, S, T>(d, px, runEnd, fs, ft, stepS, stepT, img, flat);
+                        if (px >= px1) break;
+                    }
+                }
+#endif
                 uint32_t color = flat;
                 if constexpr (T == Tint::Varying) {
                     color = 0;
@@ -352,7 +680,7 @@ struct TriangleKernel {
 
 // An axis-aligned rectangle, u along x and v along y, one colour. Covers the
 // same pixels as its two triangles would.
-template <Blend B, Sample S, Tint T>
+template <Blend B, Sample S, Tint T, bool V = false>
 struct RectKernel {
     static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert* corners,
                     Scratch& sc) {
@@ -367,6 +695,9 @@ struct RectKernel {
         const size_t n = size_t(colEnd - colBegin);
         const uint32_t color = pack(tl.color);
 
+        // The vectorised loops take four pixels at a time; `x` is where the
+        // scalar ones go on.
+        constexpr bool vec = ZB_RASTER_SSE2 && V && vectorBlend(B) && T != Tint::Varying;
         if constexpr (S == Sample::None) {
             if (skipsClear(B) && (color >> 24) == 0) return;
             for (int py = rowBegin; py < rowEnd; ++py) {
@@ -374,7 +705,12 @@ struct RectKernel {
                 if (B == Blend::Replace || (B == Blend::Normal && (color >> 24) == 255)) {
                     std::fill_n(d, n, color);
                 } else {
-                    for (size_t x = 0; x < n; ++x) blendPixel<B>(d[x], color);
+                    size_t x = 0;
+#if ZB_RASTER_SSE2
+                    if constexpr (vec)
+                        for (; x + 4 <= n; x += 4) sse::blend4<B>(d + x, _mm_set1_epi32(int(color)));
+#endif
+                    for (; x < n; ++x) blendPixel<B>(d[x], color);
                 }
             }
             return;
@@ -386,20 +722,41 @@ struct RectKernel {
             const AxisRange rangeV = axisRange(tl.v, br.v, img.height, img.repeatV);
             sc.cols.resize(n);
             int lo = INT_MAX, hi = INT_MIN;
+            [[maybe_unused]] bool runs = true;  // nearest texels one after another (drawn 1:1)
             for (size_t x = 0; x < n; ++x) {
                 float u = tl.u + (float(colBegin + int(x)) + 0.5f - tl.x) * du;
                 AxisSample a = axisAt<S>(toFixed<S>(boundTexel(u * w)), rangeU);
                 sc.cols[x] = a;
                 lo = std::min({lo, a.i0, a.i1});
                 hi = std::max({hi, a.i0, a.i1});
+                runs = runs && a.i0 == sc.cols[0].i0 + int(x);
+            }
+            if constexpr (vec && S == Sample::Bilinear) {
+                // Each column's weight in the four lanes of its pixel.
+                sc.weights.resize(n);
+                for (size_t x = 0; x < n; ++x) sc.weights[x] = uint64_t(sc.cols[x].w) * 0x0001000100010001ull;
+            }
+            [[maybe_unused]] const bool wide = vec && hasAvx2() && n >= 8;
+            if (wide) {
+                sc.i0.resize(n);
+                sc.i1.resize(n);
+                for (size_t x = 0; x < n; ++x) {
+                    sc.i0[x] = sc.cols[x].i0;
+                    sc.i1[x] = sc.cols[x].i1;
+                }
             }
             if constexpr (S == Sample::Bilinear) sc.row.resize(size_t(img.width));
             const size_t stride = size_t(img.width) * 4;
+#if ZB_RASTER_SSE2
+            [[maybe_unused]] const __m128i c16 = sse::colour16(color);
+#endif
             for (int py = rowBegin; py < rowEnd; ++py) {
                 float v = tl.v + (float(py) + 0.5f - tl.y) * dv;
                 AxisSample b = axisAt<S>(toFixed<S>(boundTexel(v * h)), rangeV);
                 const uint8_t* row0 = img.rgba + size_t(b.i0) * stride;
                 uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width) + colBegin;
+                const AxisSample* cols = sc.cols.data();
+                size_t x = 0;
                 if constexpr (S == Sample::Bilinear) {
                     // The rows blended (and tinted) once per texel, then
                     // each pixel blends two neighbours of that.
@@ -407,18 +764,77 @@ struct RectKernel {
                     uint32_t* tmp = sc.row.data();
                     uint8_t* span = reinterpret_cast<uint8_t*>(tmp + lo);
                     const size_t texels = size_t(hi - lo + 1);
-                    lerpRow(row0 + size_t(lo) * 4, row1 + size_t(lo) * 4, b.w, span, texels * 4);
-                    if constexpr (T != Tint::White) tintRow(span, color, texels);
-                    const AxisSample* cols = sc.cols.data();
-                    for (size_t x = 0; x < n; ++x) {
+                    size_t done = 0;
+#if ZB_RASTER_SSE2
+                    // Sixteen bytes (four texels) at a time; the rest below.
+                    if constexpr (vec) {
+                        const __m128i wv = _mm_set1_epi16(int16_t(b.w));
+                        for (; done + 4 <= texels; done += 4) {
+                            const size_t at = (size_t(lo) + done) * 4;
+                            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
+                            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
+                            __m128i m = _mm_packus_epi16(sse::lerpHalf(sse::lo16(p), sse::lo16(q), wv),
+                                                         sse::lerpHalf(sse::hi16(p), sse::hi16(q), wv));
+                            if constexpr (T != Tint::White) m = sse::modulate4(m, c16);
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(span + done * 4), m);
+                        }
+                    }
+#endif
+                    lerpRow(row0 + (size_t(lo) + done) * 4, row1 + (size_t(lo) + done) * 4, b.w, span + done * 4,
+                            (texels - done) * 4);
+                    if constexpr (T != Tint::White) tintRow(span + done * 4, color, texels - done);
+#if ZB_RASTER_AVX2
+                    if constexpr (vec)
+                        if (wide)
+                            x = avx2::rectBilinearRow<B>(d, tmp, sc.i0.data(), sc.i1.data(), sc.weights.data(), n);
+#endif
+#if ZB_RASTER_SSE2
+                    if constexpr (vec) {
+                        const uint64_t* weights = sc.weights.data();
+                        for (; x + 4 <= n; x += 4) {
+                            const __m128i a = _mm_setr_epi32(int(tmp[cols[x].i0]), int(tmp[cols[x + 1].i0]),
+                                                             int(tmp[cols[x + 2].i0]), int(tmp[cols[x + 3].i0]));
+                            const __m128i c = _mm_setr_epi32(int(tmp[cols[x].i1]), int(tmp[cols[x + 1].i1]),
+                                                             int(tmp[cols[x + 2].i1]), int(tmp[cols[x + 3].i1]));
+                            const __m128i wl = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x));
+                            const __m128i wh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x + 2));
+                            sse::blend4<B>(d + x, _mm_packus_epi16(sse::lerpHalf(sse::lo16(a), sse::lo16(c), wl),
+                                                                   sse::lerpHalf(sse::hi16(a), sse::hi16(c), wh)));
+                        }
+                    }
+#endif
+                    for (; x < n; ++x) {
                         uint32_t src = lerp(tmp[cols[x].i0], tmp[cols[x].i1], cols[x].w);
                         if constexpr (skipsClear(B))
                             if ((src >> 24) == 0) continue;
                         blendPixel<B>(d[x], src);
                     }
                 } else {
-                    const AxisSample* cols = sc.cols.data();
-                    for (size_t x = 0; x < n; ++x) {
+#if ZB_RASTER_AVX2
+                    if constexpr (vec)
+                        if (wide) x = avx2::rectNearestRow<B, T>(d, row0, sc.i0.data(), runs, color, n);
+#endif
+#if ZB_RASTER_SSE2
+                    if constexpr (vec) {
+                        if (runs) {
+                            const uint8_t* texel = row0 + size_t(cols[0].i0) * 4;
+                            for (; x + 4 <= n; x += 4) {
+                                __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + x * 4));
+                                if constexpr (T != Tint::White) s = sse::modulate4(s, c16);
+                                sse::blend4<B>(d + x, s);
+                            }
+                        } else {
+                            for (; x + 4 <= n; x += 4) {
+                                __m128i s = _mm_setr_epi32(
+                                    int(load(row0 + size_t(cols[x].i0) * 4)), int(load(row0 + size_t(cols[x + 1].i0) * 4)),
+                                    int(load(row0 + size_t(cols[x + 2].i0) * 4)), int(load(row0 + size_t(cols[x + 3].i0) * 4)));
+                                if constexpr (T != Tint::White) s = sse::modulate4(s, c16);
+                                sse::blend4<B>(d + x, s);
+                            }
+                        }
+                    }
+#endif
+                    for (; x < n; ++x) {
                         uint32_t src = load(row0 + size_t(cols[x].i0) * 4);
                         if constexpr (T != Tint::White) src = modulate(src, color);
                         if constexpr (skipsClear(B))
@@ -473,15 +889,15 @@ void fillKernel(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, 
 }
 
 // Kernel selection: one instance per blend, sampling and tint.
-template <template <Blend, Sample, Tint> class K, Blend B, Sample S>
+template <template <Blend, Sample, Tint, bool> class K, Blend B, Sample S>
 Kernel pickTint(Tint t) {
     switch (t) {
-        case Tint::White: return &K<B, S, Tint::White>::run;
-        case Tint::Const: return &K<B, S, Tint::Const>::run;
-        default: return &K<B, S, Tint::Varying>::run;
+        case Tint::White: return &K<B, S, Tint::White, false>::run;
+        case Tint::Const: return &K<B, S, Tint::Const, false>::run;
+        default: return &K<B, S, Tint::Varying, false>::run;
     }
 }
-template <template <Blend, Sample, Tint> class K, Blend B>
+template <template <Blend, Sample, Tint, bool> class K, Blend B>
 Kernel pickSample(Sample s, Tint t) {
     switch (s) {
         case Sample::None: return pickTint<K, B, Sample::None>(t);
@@ -489,7 +905,7 @@ Kernel pickSample(Sample s, Tint t) {
         default: return pickTint<K, B, Sample::Bilinear>(t);
     }
 }
-template <template <Blend, Sample, Tint> class K>
+template <template <Blend, Sample, Tint, bool> class K>
 Kernel pick(Blend b, Sample s, Tint t) {
     switch (b) {
         case Blend::Normal: return pickSample<K, Blend::Normal>(s, t);
@@ -500,6 +916,30 @@ Kernel pick(Blend b, Sample s, Tint t) {
         default: return pickSample<K, Blend::DstAlpha>(s, t);
     }
 }
+// The vectorised instance where there is one, else null.
+template <template <Blend, Sample, Tint, bool> class K, Blend B>
+Kernel pickVectorTint(Sample s, Tint t) {
+    if (t == Tint::Varying) return nullptr;
+    const bool white = t == Tint::White;
+    switch (s) {
+        case Sample::None: return white ? &K<B, Sample::None, Tint::White, true>::run : &K<B, Sample::None, Tint::Const, true>::run;
+        case Sample::Nearest:
+            return white ? &K<B, Sample::Nearest, Tint::White, true>::run : &K<B, Sample::Nearest, Tint::Const, true>::run;
+        default:
+            return white ? &K<B, Sample::Bilinear, Tint::White, true>::run
+                         : &K<B, Sample::Bilinear, Tint::Const, true>::run;
+    }
+}
+template <template <Blend, Sample, Tint, bool> class K>
+Kernel pickVector(Blend b, Sample s, Tint t) {
+    if (!ZB_RASTER_SSE2 || !gVectorKernels.load(std::memory_order_relaxed)) return nullptr;
+    switch (b) {
+        case Blend::Normal: return pickVectorTint<K, Blend::Normal>(s, t);
+        case Blend::Additive: return pickVectorTint<K, Blend::Additive>(s, t);
+        default: return nullptr;
+    }
+}
+
 Kernel pickLine(Blend b) {
     switch (b) {
         case Blend::Normal: return &LineKernel<Blend::Normal>::run;
@@ -592,6 +1032,10 @@ BandPool& pool() {
 }
 
 }  // namespace
+
+void setVectorKernels(bool on) { gVectorKernels.store(on, std::memory_order_relaxed); }
+
+bool vectorKernels() { return ZB_RASTER_SSE2 && gVectorKernels.load(std::memory_order_relaxed); }
 
 int workerThreads() {
     static const int n = [] {
@@ -814,7 +1258,12 @@ void DrawList::execute(const Canvas& canvas, int bandRows) {
         switch (op.kind) {
             case Op::Fill: kernel = &fillKernel; break;
             case Op::Line: kernel = pickLine(op.blend); break;
-            case Op::Triangle: kernel = pick<TriangleKernel>(op.blend, s, tintOf(v, 3)); break;
+            case Op::Triangle: {
+                const Tint t = tintOf(v, 3);
+                kernel = pickVector<TriangleKernel>(op.blend, s, t);
+                if (!kernel) kernel = pick<TriangleKernel>(op.blend, s, t);
+                break;
+            }
             case Op::Rect: {
                 // Drawn 1:1, a picture is copied texel for texel: bilinear
                 // sampling would only blur it at a fractional position.
@@ -822,7 +1271,8 @@ void DrawList::execute(const Canvas& canvas, int bandRows) {
                     std::fabs(std::fabs((v[1].u - v[0].u) * float(op.image.width)) - (v[1].x - v[0].x)) < 1e-3f &&
                     std::fabs(std::fabs((v[1].v - v[0].v) * float(op.image.height)) - (v[1].y - v[0].y)) < 1e-3f)
                     s = Sample::Nearest;
-                kernel = pick<RectKernel>(op.blend, s, tintOf(v, 1));
+                kernel = pickVector<RectKernel>(op.blend, s, tintOf(v, 1));
+                if (!kernel) kernel = pick<RectKernel>(op.blend, s, tintOf(v, 1));
                 break;
             }
         }

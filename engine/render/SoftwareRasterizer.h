@@ -105,6 +105,12 @@ private:
     Clip _clip;                // given to each operation added
 };
 
+// The vectorised pixel loops (SSE2 on x86-64; on by default) or the scalar
+// ones alone. Both give the same pixels; the scalar path is the reference.
+// Applies to lists executed from then on.
+void setVectorKernels(bool on);
+bool vectorKernels();
+
 // Threads used for big canvases (1 = draw on the calling thread only).
 // Defaults to the machine's cores (at most 8); ZB_RENDER_THREADS overrides.
 int workerThreads();

@@ -63,26 +63,27 @@ struct CachedTex {
 SDL_Texture* uploadRGBA(SDL_Renderer* r, const uint8_t* rgba, int w, int h, bool tileU, bool tileV, bool nearest,
                         bool pad) {
     if (w <= 0 || h <= 0) return nullptr;
-    std::vector<uint32_t> argb(size_t(w) * h);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = rgba + i * 4;
-        argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-    int tw = tileU ? w * 2 : w, th = tileV ? h * 2 : h;
-    int pw = pad ? tw + 1 : tw, ph = pad ? th + 1 : th;
-    std::vector<uint32_t> tiled;
-    const uint32_t* data = argb.data();
-    if (tileU || tileV || pad) {
-        tiled.resize(size_t(pw) * ph);
-        for (int y = 0; y < ph; ++y) {
-            int sy = std::min(y, th - 1) % h;
-            for (int x = 0; x < pw; ++x) tiled[size_t(y) * pw + x] = argb[size_t(sy) * w + (std::min(x, tw - 1) % w)];
-        }
-        data = tiled.data();
-    }
+    const int tw = tileU ? w * 2 : w, th = tileV ? h * 2 : h;
+    const int pw = pad ? tw + 1 : tw, ph = pad ? th + 1 : th;
     SDL_Texture* t = SDL_CreateTexture(r, kPixelFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, data, pw * 4);
+    // Converted, tiled and padded a band of rows at a time, so a big picture
+    // never has a whole second copy beside the texture's own.
+    const int bandRows = std::max(1, int((size_t(1) << 18) / size_t(pw)));
+    std::vector<uint32_t> band(size_t(pw) * size_t(std::min(bandRows, ph)));
+    for (int y0 = 0; y0 < ph; y0 += bandRows) {
+        const int rows = std::min(bandRows, ph - y0);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* src = rgba + size_t(std::min(y0 + y, th - 1) % h) * size_t(w) * 4;
+            uint32_t* out = band.data() + size_t(y) * size_t(pw);
+            for (int x = 0; x < pw; ++x) {
+                const uint8_t* p = src + size_t(std::min(x, tw - 1) % w) * 4;
+                out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        }
+        const SDL_Rect rect{0, y0, pw, rows};
+        SDL_UpdateTexture(t, &rect, band.data(), pw * 4);
+    }
     SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return t;
 }

@@ -163,6 +163,23 @@ bool surfaceToRGBA(SDL_Surface* loaded, const Header& header, int& w, int& h, st
         SDL_FreeSurface(loaded);
         return false;
     }
+    // Straight into the buffer where SDL can: one copy beside the decoded
+    // surface, not two. Palettes and colour keys (a key becomes clear
+    // texels) take the converting path.
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded) &&
+        SDL_LockSurface(loaded) == 0) {
+        w = loaded->w;
+        h = loaded->h;
+        rgba.resize(size_t(w) * size_t(h) * 4);
+        const int converted = SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                                SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+        SDL_UnlockSurface(loaded);
+        if (converted == 0) {
+            SDL_FreeSurface(loaded);
+            return true;
+        }
+        std::vector<uint8_t>().swap(rgba);
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!s) {

@@ -132,9 +132,9 @@ void Menu::onTouchCancelled(Touch* touch, Event*) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (Node* c : _children) height += c->getContentSize().height * c->getScaleY() + padding;
+    for (Node* c : getChildrenRef()) height += c->getContentSize().height * c->getScaleY() + padding;
     float y = height / 2.0f;
-    for (Node* c : _children) {
+    for (Node* c : getChildrenRef()) {
         float h = c->getContentSize().height * c->getScaleY();
         c->setPosition(0, y - h / 2.0f);
         y -= h + padding;
@@ -143,9 +143,9 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (Node* c : _children) width += c->getContentSize().width * c->getScaleX() + padding;
+    for (Node* c : getChildrenRef()) width += c->getContentSize().width * c->getScaleX() + padding;
     float x = -width / 2.0f;
-    for (Node* c : _children) {
+    for (Node* c : getChildrenRef()) {
         float w = c->getContentSize().width * c->getScaleX();
         c->setPosition(x + w / 2.0f, 0);
         x += w + padding;

@@ -77,6 +77,59 @@ TEST_F(NodeTest, ChildrenLookupAndRetainingSnapshot) {
     parent->release();
 }
 
+TEST_F(NodeTest, RemovalsInAnyOrderKeepTheRestInInsertionOrder) {
+    // Removals, additions, moves to another parent and reads mixed at
+    // random, checked against a plain list after every step.
+    Node* parent = makeNode("parent");
+    Node* other = makeNode("other");
+    parent->retain();
+    other->retain();
+    std::vector<std::string> model;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int made = 0;
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t what = next(10);
+        if (what < 4 || model.empty()) {
+            const std::string name = "n" + std::to_string(made++);
+            parent->addChild(makeNode(name), int(next(3)));
+            model.push_back(name);
+        } else if (what < 8) {
+            const size_t i = next(uint32_t(model.size()));
+            Node* c = parent->getChildByName(model[i]);
+            ASSERT_NE(c, nullptr);
+            if (what == 7) {
+                c->retain();
+                parent->removeChild(c, false);
+                other->addChild(c);  // moved: its index is another list's now
+                c->release();
+            } else {
+                c->removeFromParentAndCleanup(true);
+            }
+            model.erase(model.begin() + long(i));
+        } else if (what == 8 && other->getChildrenCount() > 0) {
+            Node* c = other->getChildrenRef().at(next(uint32_t(other->getChildrenCount())));
+            other->removeChild(c, true);
+        }
+        ASSERT_EQ(parent->getChildrenCount(), model.size());
+        if (step % 7 == 0) {
+            ASSERT_EQ(names(parent->getChildrenRef().raw()), model);
+        }
+        if (step % 11 == 0) {
+            ASSERT_EQ(parent->getChildrenInDrawOrder().size(), model.size());
+        }
+    }
+    EXPECT_EQ(names(parent->getChildren().raw()), model);
+    parent->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    parent->release();
+    other->release();
+    AutoreleasePool::getInstance().drain();
+}
+
 TEST_F(NodeTest, LocalZAndArrivalDecideDrawOrder) {
     Node* parent = makeNode();
     Node* a = makeNode("a");

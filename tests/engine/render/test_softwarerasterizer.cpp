@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DrawingFixture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 using namespace eng;
@@ -237,4 +239,58 @@ TEST(SoftwareRasterizer, SamplingFiltersWrapsAndStaysInsideTheFrame) {
             EXPECT_TRUE(near(c.alongY ? t.at(4, i) : t.at(i, 4), c.expected[size_t(i)], 2));
         }
     }
+}
+
+namespace {
+
+// A picture with every kind of alpha: clear, opaque and partial texels.
+Texture2D* patchy(int w, int h, uint32_t seed, bool nearest) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        for (size_t k = 0; k < 3; ++k) rgba[i + k] = uint8_t(rng());
+        const uint32_t kind = rng() % 3;
+        rgba[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+    }
+    auto* t = new Texture2D();
+    t->initWithRGBA("patchy", w, h, std::move(rgba));
+    if (nearest) t->setAliasTexParameters();
+    t->autorelease();
+    return t;
+}
+
+class VectorKernelsTest : public testing_support::DrawingFixture {
+protected:
+    void TearDown() override {
+        setVectorKernels(true);
+        DrawingFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(VectorKernelsTest, DrawTheSamePixelsAsTheScalarOnes) {
+    if (!vectorKernels()) GTEST_SKIP() << "no vectorised kernels on this CPU";
+    // Upright and turned, magnified and shrunk, tinted, faded and added
+    // sprites over each other and over the screen's edges.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-40, 1064), y(-40, 808), scale(0.4f, 3.5f), angle(0, 360);
+    for (int i = 0; i < 120; ++i) {
+        Sprite* s = Sprite::createWithTexture(patchy(13 + i % 23, 9 + i % 17, uint32_t(i), i % 5 == 0));
+        s->setPosition(x(rng), y(rng));
+        s->setScale(scale(rng), scale(rng));
+        if (i % 2 == 0) s->setRotation(angle(rng));
+        if (i % 3 == 0) s->setColor(Color3B(uint8_t(rng()), uint8_t(rng()), uint8_t(rng())));
+        if (i % 4 == 0) s->setOpacity(uint8_t(rng()));
+        if (i % 6 == 0) s->setBlendFunc(BlendFunc::ADDITIVE);
+        scene->addChild(s);
+    }
+    frame();
+    const std::vector<uint8_t> vectorised = pixels;
+    setVectorKernels(false);
+    frame();
+    ASSERT_EQ(pixels.size(), vectorised.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != vectorised[i];
+    EXPECT_EQ(differing, 0u);
 }
