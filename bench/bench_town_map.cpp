@@ -2,8 +2,8 @@
 // objects, 28 trees, 15 back pictures, 72 clouds and 22 birds (a small
 // fixture skeleton) and its cat walking for good. BM_TownMapLogic is one
 // frame's logic (actions, per-frame updates, timers; no drawing),
-// BM_TownMapDraw one software draw of the 1024 x 768 frame, upright and
-// turned by 20 degrees. Each reports "budget_%", its time in percent of the
+// BM_TownMapTap one tap on its ground, BM_TownMapDraw one software draw of
+// the 1024 x 768 frame, upright and turned by 20 degrees. Each reports "budget_%", its time in percent of the
 // 16.7 ms frame. Built by the release preset; not run by the tests.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -137,6 +138,27 @@ void BM_TownMapLogic(benchmark::State& state) {
     if (!town.map->catActor().isWalking) state.SkipWithError("the cat stopped walking");
 }
 BENCHMARK(BM_TownMapLogic)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One tap on the ground (touch down and up through the dispatcher), as a
+// player sends the cat walking; no frame runs between them.
+void BM_TownMapTap(benchmark::State& state) {
+    Town town;
+    Director* d = Director::getInstance();
+    EventDispatcher* events = d->getEventDispatcher();
+    const Vec2 ground(1000, 300);
+    int64_t n = 0;
+    const BudgetClock clock;
+    for (auto _ : state) {
+        events->dispatchTouchAt(EventTouch::EventCode::BEGAN, 0, ground);
+        events->dispatchTouchAt(EventTouch::EventCode::ENDED, 0, ground);
+        if ((++n & 4095) == 0) {
+            AutoreleasePool::getInstance().drain();
+            Town::forgetRecords();
+        }
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_TownMapTap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The argument turns both map layers by that many degrees first (0: as
 // the map starts), the case where the far side of the map shows.
