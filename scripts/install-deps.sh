@@ -11,6 +11,7 @@ PACKAGES=(
   libbox2d-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tzdata
+  xvfb xauth
 )
 
 missing=()
