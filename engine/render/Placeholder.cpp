@@ -1,6 +1,7 @@
 #include "engine/render/Placeholder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/render/TextRasterizer.h"
@@ -36,6 +37,8 @@ Color4B hsv(float hue, float sat, float val) {
 
 constexpr int kMaxSide = 1024;
 
+std::atomic<uint64_t> gImagesMade{0};
+
 }  // namespace
 
 Color4B placeholderFillColor(const std::string& name) {
@@ -51,7 +54,10 @@ Color4B placeholderOutlineColor(const std::string& name) {
     return Color4B(uint8_t(c.r * 0.3f), uint8_t(c.g * 0.3f), uint8_t(c.b * 0.3f), 255);
 }
 
+uint64_t placeholderImagesMade() { return gImagesMade.load(std::memory_order_relaxed); }
+
 PlaceholderImage makePlaceholderImage(const std::string& name, int width, int height) {
+    gImagesMade.fetch_add(1, std::memory_order_relaxed);
     PlaceholderImage img;
     width = std::max(1, width);
     height = std::max(1, height);
