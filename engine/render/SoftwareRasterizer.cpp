@@ -513,15 +513,7 @@ bool hasAvx2() {
 
 // ---------------------------------------------------------------- kernels
 
-// A turned picture's row, set up once and then drawn a strip at a time.
-struct TriangleRow {
-    int px0, px1;              // the pixels covered
-    int runBegin, runEnd;      // those whose texels need no clamp or wrap
-    int64_t fs, ft;            // texel position at px0 (16.16)
-};
-
 struct Scratch {
-    std::vector<TriangleRow> triRows;
     std::vector<uint32_t> row;
     std::vector<AxisSample> cols;
     std::vector<uint64_t> weights;
@@ -535,86 +527,8 @@ using Kernel = void (*)(const Canvas&, int, int, int, int, const Op&, const Vert
 
 template <Blend B, Sample S, Tint T, bool V = false>
 struct TriangleKernel {
-    // Wide turned pictures are drawn in strips of this many columns, each
-    // strip down the band's rows: a strip's texels stay in the first-level
-    // cache from one row to the next, while a whole row's run across a
-    // turned picture would push them out.
-    static constexpr int kStripWidth = 64;
-
-#if ZB_RASTER_SSE2
-    // The rows' ends and texel positions first (`setup` as the row loop
-    // below computes them), then the strips; a pixel's texel position is
-    // its row's plus whole steps, so the pixels are the same.
-    template <class Setup>
-    static void stripped(const Canvas& cv, int rowBegin, int rowEnd, int colX0, int colX1, Scratch& sc,
-                         const Image& img, const AxisRange& rangeU, const AxisRange& rangeV, uint32_t flat,
-                         int64_t stepS, int64_t stepT, Setup setup) {
-        sc.triRows.resize(size_t(rowEnd - rowBegin));
-        const int64_t edge = S == Sample::Bilinear ? -1 : 0xFFFF;
-        for (int py = rowBegin; py < rowEnd; ++py) {
-            TriangleRow& r = sc.triRows[size_t(py - rowBegin)];
-            r.px0 = r.px1 = 0;
-            r.fs = r.ft = 0;
-            setup(py, r.px0, r.px1, r.fs, r.ft);
-            int first = 0, last = r.px1 - r.px0;
-            if (last > 0) {
-                insideRun(r.fs, stepS, int64_t(rangeU.lo) << 16, (int64_t(rangeU.hi) << 16) + edge, first, last);
-                insideRun(r.ft, stepT, int64_t(rangeV.lo) << 16, (int64_t(rangeV.hi) << 16) + edge, first, last);
-            }
-            r.runBegin = r.px0 + first;
-            r.runEnd = r.px0 + std::max(first, last);
-        }
-        for (int strip = colX0; strip < colX1; strip += kStripWidth) {
-            const int stripEnd = std::min(colX1, strip + kStripWidth);
-            for (int py = rowBegin; py < rowEnd; ++py) {
-                const TriangleRow& r = sc.triRows[size_t(py - rowBegin)];
-                const int begin = std::max(r.px0, strip), end = std::min(r.px1, stripEnd);
-                if (begin >= end) continue;
-                uint32_t* d = cv.pixels + size_t(py) * size_t(cv.width);
-                int64_t fs = r.fs + int64_t(begin - r.px0) * stepS;
-                int64_t ft = r.ft + int64_t(begin - r.px0) * stepT;
-                const int runBegin = std::max(r.runBegin, begin), runEnd = std::min(r.runEnd, end);
-                int px = begin;
-                for (; px < end; ++px) {
-                    if (px == runBegin && runEnd > runBegin) {
-                        px = sse::triangleRun<B, S, T>(d, px, runEnd, fs, ft, stepS, stepT, img, flat);
-                        if (px >= end) break;
-                    }
-                    scalarPixel(d[px], fs, ft, stepS, stepT, img, rangeU, rangeV, flat);
-                }
-            }
-        }
-    }
-#endif
-
-    // One pixel the way the row loop below draws it (no varying tint).
-    static inline void scalarPixel(uint32_t& dst, int64_t& fs, int64_t& ft, int64_t stepS, int64_t stepT,
-                                   const Image& img, const AxisRange& rangeU, const AxisRange& rangeV,
-                                   uint32_t color) {
-        AxisSample a = axisAt<S>(fs, rangeU);
-        AxisSample b = axisAt<S>(ft, rangeV);
-        fs += stepS;
-        ft += stepT;
-        const uint8_t* row0 = img.rgba + size_t(b.i0) * size_t(img.width) * 4;
-        uint32_t src;
-        if constexpr (S == Sample::Bilinear) {
-            const uint8_t* row1 = img.rgba + size_t(b.i1) * size_t(img.width) * 4;
-            const uint32_t p00 = load(row0 + size_t(a.i0) * 4), p10 = load(row0 + size_t(a.i1) * 4),
-                           p01 = load(row1 + size_t(a.i0) * 4), p11 = load(row1 + size_t(a.i1) * 4);
-            if constexpr (skipsClear(B))
-                if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
-            src = bilerp(p00, p10, p01, p11, a.w, b.w);
-        } else {
-            src = load(row0 + size_t(a.i0) * 4);
-        }
-        if constexpr (T != Tint::White) src = modulate(src, color);
-        if constexpr (skipsClear(B))
-            if ((src >> 24) == 0) return;
-        blendPixel<B>(dst, src);
-    }
-
     static void run(const Canvas& cv, int bandY0, int bandY1, int colX0, int colX1, const Op& op, const Vert* tri,
-                    Scratch& sc) {
+                    Scratch&) {
         const Vert* v[3] = {&tri[0], &tri[1], &tri[2]};
         // Sorted by (y, x): a shared edge then has the same ends, in the same
         // order, in both triangles, so both find the same x on every row.
@@ -681,26 +595,6 @@ struct TriangleKernel {
         constexpr bool vec = ZB_RASTER_SSE2 && V && vectorBlend(B) && S != Sample::None && T != Tint::Varying;
         [[maybe_unused]] const bool runnable = img.width < 32768 && img.height < 32768 &&
                                                std::max(std::abs(stepS), std::abs(stepT)) < (int64_t(1) << 26);
-#if ZB_RASTER_SSE2
-        if constexpr (vec) {
-            if (runnable && colX1 - colX0 > kStripWidth) {
-                stripped(cv, rowBegin, rowEnd, colX0, colX1, sc, img, rangeU, rangeV, flat, stepS, stepT,
-                         [&](int py, int& px0, int& px1, int64_t& fs, int64_t& ft) {
-                             const float yc = float(py) + 0.5f;
-                             const float xLong = x0 + (yc - y0) * slope02;
-                             const float xShort = yc < y1 ? x0 + (yc - y0) * slope01 : x1 + (yc - y1) * slope12;
-                             const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
-                             px0 = ceilClamped(xl - 0.5f, colX0, colX1);
-                             px1 = ceilClamped(xr - 0.5f, colX0, colX1);
-                             if (px0 >= px1) return;
-                             const float dx = float(px0) + 0.5f - x0, dy = yc - y0;
-                             fs = toFixed<S>(boundTexel(s0 + dsdx * dx + dsdy * dy));
-                             ft = toFixed<S>(boundTexel(t0 + dtdx * dx + dtdy * dy));
-                         });
-                return;
-            }
-        }
-#endif
         for (int py = rowBegin; py < rowEnd; ++py) {
             const float yc = float(py) + 0.5f;
             const float xLong = x0 + (yc - y0) * slope02;

@@ -275,16 +275,6 @@ TEST_F(VectorKernelsTest, DrawTheSamePixelsAsTheScalarOnes) {
     // sprites over each other and over the screen's edges.
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> x(-40, 1064), y(-40, 808), scale(0.4f, 3.5f), angle(0, 360);
-    // Under them, big turned pictures: drawn in strips of columns, across
-    // several bands.
-    for (int i = 0; i < 6; ++i) {
-        Sprite* s = Sprite::createWithTexture(patchy(41 + 7 * i, 29 + 5 * i, uint32_t(500 + i), i == 4));
-        s->setPosition(x(rng), y(rng));
-        s->setScale(6 + 3 * float(i), 5 + 2 * float(i));
-        s->setRotation(15 + 57 * float(i));
-        if (i % 2 == 1) s->setColor(Color3B(200, 120, 255));
-        scene->addChild(s);
-    }
     for (int i = 0; i < 120; ++i) {
         Sprite* s = Sprite::createWithTexture(patchy(13 + i % 23, 9 + i % 17, uint32_t(i), i % 5 == 0));
         s->setPosition(x(rng), y(rng));
