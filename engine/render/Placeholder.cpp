@@ -1,7 +1,9 @@
 #include "engine/render/Placeholder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/TextRasterizer.h"
 
@@ -36,6 +38,8 @@ Color4B hsv(float hue, float sat, float val) {
 
 constexpr int kMaxSide = 1024;
 
+std::atomic<uint64_t> gImagesMade{0};
+
 }  // namespace
 
 Color4B placeholderFillColor(const std::string& name) {
@@ -51,7 +55,10 @@ Color4B placeholderOutlineColor(const std::string& name) {
     return Color4B(uint8_t(c.r * 0.3f), uint8_t(c.g * 0.3f), uint8_t(c.b * 0.3f), 255);
 }
 
+uint64_t placeholderImagesMade() { return gImagesMade.load(std::memory_order_relaxed); }
+
 PlaceholderImage makePlaceholderImage(const std::string& name, int width, int height) {
+    gImagesMade.fetch_add(1, std::memory_order_relaxed);
     PlaceholderImage img;
     width = std::max(1, width);
     height = std::max(1, height);
@@ -65,13 +72,20 @@ PlaceholderImage makePlaceholderImage(const std::string& name, int width, int he
     const std::string key = name.substr(0, name.find('\n'));
     Color4B fill = placeholderFillColor(key);
     Color4B line = placeholderOutlineColor(key);
+    // Two rows, the outline's and an inside one, copied down the picture:
+    // a screen-sized box is made in a blink.
+    const size_t rowBytes = size_t(img.width) * 4;
+    std::vector<uint8_t> edgeRow(rowBytes), insideRow(rowBytes);
+    auto put = [](uint8_t* p, const Color4B& c) {
+        p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+    };
+    for (int x = 0; x < img.width; ++x) {
+        put(&edgeRow[size_t(x) * 4], line);
+        put(&insideRow[size_t(x) * 4], x == 0 || x == img.width - 1 ? line : fill);
+    }
     for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            bool edge = x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1;
-            const Color4B& c = edge ? line : fill;
-            uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
-        }
+        const bool edge = y == 0 || y == img.height - 1;
+        std::memcpy(&img.rgba[size_t(y) * rowBytes], (edge ? edgeRow : insideRow).data(), rowBytes);
     }
 
     // The name, as large as fits up to 16 px, centred; left out when even

@@ -23,5 +23,8 @@ struct PlaceholderImage {
 
 // The picture for a placeholder of width x height points.
 PlaceholderImage makePlaceholderImage(const std::string& name, int width, int height);
+// How many pictures makePlaceholderImage has made in this process: the
+// backends keep them, so a steady frame adds none.
+uint64_t placeholderImagesMade();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextRasterizer.h"
@@ -94,6 +95,14 @@ void RenderTarget::resetClip() {
 bool RenderTarget::clippedAway() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
 
 // --- sources ---
+
+const std::string& RenderTarget::placeholderKey(const std::string& name, int w, int h) {
+    char size[32];
+    const int n = std::snprintf(size, sizeof size, "\x1f%dx%d", w, h);
+    _placeholderKey.assign(name);
+    _placeholderKey.append(size, size_t(std::max(0, n)));
+    return _placeholderKey;
+}
 
 bool RenderTarget::hasPixels(Texture2D* texture) {
     if (texture->isPlaceholder()) return false;

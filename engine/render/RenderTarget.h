@@ -70,6 +70,10 @@ protected:
     // select the vertices they index.
     static void triangleIndices(const RenderCommand& cmd, int& base, int& vcount, std::vector<int>& out);
     static Color4B mul(const Color4B& a, const Color4B& b);
+    // The cache key of a placeholder picture (name and size), built in a
+    // buffer kept from call to call: looked up for every placeholder drawn,
+    // it should cost no allocation.
+    const std::string& placeholderKey(const std::string& name, int w, int h);
 
     // Drops the entries of a cache (values with `lastUse`) unused for
     // kEvictAfterFrames frames, calling drop(value) first.
@@ -96,6 +100,7 @@ private:
     // Open clips, each cut by the one before.
     std::vector<PixelRect> _clips;
     std::set<std::string> _loggedUndecodable;
+    std::string _placeholderKey;
 };
 
 }  // namespace eng

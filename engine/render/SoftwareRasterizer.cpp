@@ -345,13 +345,16 @@ int triangleRun(uint32_t* d, int px, int end, int64_t& fs, int64_t& ft, int64_t 
     __m128i vs = _mm_setr_epi32(int32_t(fs), int32_t(fs) + s32, int32_t(fs) + 2 * s32, int32_t(fs) + 3 * s32);
     __m128i vt = _mm_setr_epi32(int32_t(ft), int32_t(ft) + t32, int32_t(ft) + 2 * t32, int32_t(ft) + 3 * t32);
     const __m128i step4s = _mm_set1_epi32(4 * s32), step4t = _mm_set1_epi32(4 * t32);
+    // Texel indices v * width + u in one multiply-add: inside the run both
+    // are below 32768 and not negative, as is the width.
+    const __m128i rowStep = _mm_set1_epi32(int32_t(uint32_t(img.width) << 16 | 1u));
     int groups = 0;
     for (; px + 4 <= end; px += 4, ++groups, vs = _mm_add_epi32(vs, step4s), vt = _mm_add_epi32(vt, step4t)) {
-        alignas(16) int32_t iu[4], iv[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(iu), _mm_srai_epi32(vs, 16));
-        _mm_store_si128(reinterpret_cast<__m128i*>(iv), _mm_srai_epi32(vt, 16));
+        alignas(16) int32_t index[4];
+        const __m128i uv = _mm_or_si128(_mm_srli_epi32(vs, 16), _mm_slli_epi32(_mm_srli_epi32(vt, 16), 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_madd_epi16(uv, rowStep));
         const uint8_t* at[4];
-        for (int k = 0; k < 4; ++k) at[k] = texels + size_t(iv[k]) * stride + size_t(iu[k]) * 4;
+        for (int k = 0; k < 4; ++k) at[k] = texels + size_t(uint32_t(index[k])) * 4;
         __m128i src;
         if constexpr (S == Sample::Bilinear) {
             auto pair = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };

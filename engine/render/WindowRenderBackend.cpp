@@ -147,7 +147,7 @@ struct WindowRenderBackend::Target : RenderTarget {
     };
 
     Resolved placeholderTexture(const std::string& name, int w, int h) {
-        std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        const std::string& key = placeholderKey(name, w, h);
         auto it = placeholders.find(key);
         if (it == placeholders.end()) {
             PlaceholderImage img = makePlaceholderImage(name, w, h);

@@ -128,6 +128,26 @@ TEST_F(SdlRenderTest, PlaceholderShowsItsNameColourAndOutline) {
     EXPECT_GT(ink, 5);
 }
 
+// Placeholder pictures are made once and kept while they are drawn: a steady
+// frame makes none, also past the age at which unused ones are dropped.
+TEST_F(SdlRenderTest, PlaceholderPicturesAreMadeOnceWhileDrawn) {
+    PictureSizes::getInstance().set("missing_lamp.png", 90, 60);
+    PictureSizes::getInstance().set("missing_rug.png", 200, 40);
+    for (const char* name : {"missing_lamp.png", "missing_rug.png"}) {
+        Sprite* s = Sprite::create(name);
+        ASSERT_TRUE(s->getTexture()->isPlaceholder());
+        s->setPosition(300, name[8] == 'l' ? 500 : 200);
+        scene->addChild(s);
+    }
+    frame();
+    const std::vector<uint8_t> first = pixels;
+    const uint64_t made = placeholderImagesMade();
+    for (int i = 0; i < 720; ++i) step(1);
+    frame();
+    EXPECT_EQ(placeholderImagesMade(), made);
+    EXPECT_TRUE(pixels == first);
+}
+
 TEST_F(SdlRenderTest, HalfFilledProgressBarDrawsOnlyItsLeftHalf) {
     Sprite* bar = Sprite::createWithTexture(solid(100, 20, {255, 255, 255, 255}));
     ProgressTimer* p = ProgressTimer::create(bar);
