@@ -68,6 +68,13 @@ Label* createLabelWithBMFont(Node* parent, const std::string& text, const std::s
     return placeLabel(parent, label, position, color, tag, z);
 }
 
+std::string numberedName(const std::string& pattern, int n) {
+    std::string name = pattern;
+    const size_t at = name.find("%d");
+    if (at != std::string::npos) name.replace(at, 2, std::to_string(n));
+    return name;
+}
+
 MenuItemImage* createImageItem(const std::string& picture, const Vec2& position, float scale, int tag,
                                const std::function<void(Ref*)>& callback) {
     MenuItemImage* item = MenuItemImage::create(picture, picture, callback);

@@ -38,6 +38,10 @@ eng::Label* createLabelWithBMFont(eng::Node* parent, const std::string& text, co
                                   const eng::Vec2& position, float fontSize, const eng::Color3B& color, int tag,
                                   int z);
 
+// The name with its first "%d" replaced by n ("teeth_%d.png", 3 gives
+// "teeth_3.png"); the pattern is plain text, never a format string.
+std::string numberedName(const std::string& pattern, int n);
+
 // Menu item showing one picture normal and pressed, placed, scaled and tagged.
 eng::MenuItemImage* createImageItem(const std::string& picture, const eng::Vec2& position, float scale, int tag,
                                     const std::function<void(eng::Ref*)>& callback);

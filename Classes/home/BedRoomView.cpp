@@ -457,32 +457,28 @@ bool BedRoomView::onTouchBegan(Touch* touch, Event*) {
 void BedRoomView::openDream() {
     SCORE = 0;
     CoinCount = 0;
-    const bool wasMuted = PlayExpressionSound;
-    PlayExpressionSound = true;
-    play("btn.mp3");
-    BedDream* runner = BedDream::create();
-    if (!runner) {
-        log("BedRoomView: the dream runner did not open");
-        PlayExpressionSound = wasMuted;
-        return;
-    }
-    runner->setTag(kPopupTag);
-    addChild(runner, kTopPopupZOrder);
+    openPopup([] { return static_cast<Layer*>(BedDream::create()); }, kTopPopupZOrder, "the dream runner");
 }
 
 void BedRoomView::openWardrobeShop() {
+    shopButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
+    openPopup([] { return Screens::createShopFrame(4, 0); }, kHighPopupZOrder, "the wardrobe shop");
+}
+
+// The cat keeps quiet under the popup; one that fails to build leaves its
+// voice as it was.
+void BedRoomView::openPopup(const std::function<Layer*()>& build, int z, const char* what) {
     const bool wasMuted = PlayExpressionSound;
     PlayExpressionSound = true;
     play("btn.mp3");
-    shopButton->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
-    Layer* shop = Screens::createShopFrame(4, 0);
-    if (!shop) {
-        log("BedRoomView: the wardrobe shop did not open");
+    Layer* popup = build();
+    if (!popup) {
+        log("BedRoomView: %s did not open", what);
         PlayExpressionSound = wasMuted;
         return;
     }
-    shop->setTag(kPopupTag);
-    addChild(shop, kHighPopupZOrder);
+    popup->setTag(kPopupTag);
+    addChild(popup, z);
 }
 
 void BedRoomView::tapLamp() {

@@ -3,6 +3,7 @@
 // wardrobe with its shop button, a wall frame, the window and the room's cat.
 // Only here the cat falls asleep, in the bed of a dark room; "IsCatSleeping"
 // tells the rest of the game. The cat itself is the shared CatActor.
+#include <functional>
 #include <memory>
 
 #include "engine/base/Geometry.h"
@@ -109,6 +110,7 @@ private:
     void dropOnFloor();
     void openDream();
     void openWardrobeShop();
+    void openPopup(const std::function<eng::Layer*()>& build, int z, const char* what);
     void tapLamp();
     bool lampWithCatInBed();
     void tapWindow();

@@ -123,12 +123,6 @@ constexpr int kTrashUnderTableZ = 20;
 constexpr int kTrashHeldZ = 54;
 const Rect kDustbinRect(600, 220, 78, 150);
 
-std::string numbered(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
 // A box of no area (a node at scale 0) is never hit and meets nothing.
 bool hasArea(const Rect& r) { return r.size.width > 0 && r.size.height > 0; }
 bool hits(const Node* node, const Vec2& p) {
@@ -190,7 +184,7 @@ void KitchenRoom::buildScene() {
     lightSwitch = createSprite(this, "kit_switch_on.png", Vec2(kLightSwitchAt.x - 2 * I5Width, kLightSwitchAt.y),
                                kClosed, 2);
     for (int k = 0; k < kDrawers; ++k)
-        drawers[k] = createSprite(this, numbered("kit_drawer_%d_close.png", k + 1), kDrawerAt[k], kClosed, 6);
+        drawers[k] = createSprite(this, numberedName("kit_drawer_%d_close.png", k + 1), kDrawerAt[k], kClosed, 6);
     dustbinBack = createSprite(this, "kit_dustbin_back.png", kDustbinAt, 0, 1);
     dustbinFront = createSprite(this, "kit_dustbin_front.png", kDustbinAt, 0, 3);
     fridgeInside = createSprite(this, "kit_fridge_open.png", kFridgeAt, 0, 3);
@@ -215,7 +209,7 @@ void KitchenRoom::buildScene() {
     teapot = createSprite(this, "kit_teapot.png", kTeapotAt, 0, 5);
     utensilRail = createSprite(this, "kit_tool_stick.png", kRailAt, 0, 5);
     for (int k = 0; k < kUtensils; ++k) {
-        Sprite* u = createSprite(this, numbered("kit_tool_%d.png", k + 1), Vec2(kUtensilX[k], 0), 0, 5);
+        Sprite* u = createSprite(this, numberedName("kit_tool_%d.png", k + 1), Vec2(kUtensilX[k], 0), 0, 5);
         u->setAnchorPoint(Vec2(0.5f, 1));
         u->setPositionY(u->getContentSize().height / 2 + kUtensilBaseY[k]);
         utensils[k] = u;
@@ -246,7 +240,7 @@ void KitchenRoom::placeTrash() {
     RandomSource& random = RandomSource::getInstance();
     for (int k = 0; k < kTrash; ++k) {
         const float x = float(random.arc4random() % 10) * 90 + 90;
-        trash[k] = createSprite(this, numbered("Food_trash_%d.png", k + 1), Vec2(x, kTrashY[k]), 0, kTrashZ);
+        trash[k] = createSprite(this, numberedName("Food_trash_%d.png", k + 1), Vec2(x, kTrashY[k]), 0, kTrashZ);
     }
 }
 
@@ -440,11 +434,11 @@ bool KitchenRoom::takeDrawer(const Vec2& p) {
         if (drawer->getTag() == kClosed) {
             play("kitchen_cupboard_open.mp3");
             drawer->setTag(kOpen);
-            drawer->setTexture(numbered("kit_drawer_%d_open.png", k + 1));
+            drawer->setTexture(numberedName("kit_drawer_%d_open.png", k + 1));
         } else {
             play("kitchen_cupboard_shut.mp3");
             drawer->setTag(kClosed);
-            drawer->setTexture(numbered("kit_drawer_%d_close.png", k + 1));
+            drawer->setTexture(numberedName("kit_drawer_%d_close.png", k + 1));
         }
         return true;
     }
@@ -636,7 +630,7 @@ void KitchenRoom::openFridge() {
     if (catSleeps() || !_cat->cat) return;
     setCatAside();
     _cat->cat->clearTracks();
-    _cat->PlayReaction(numbered("exited%d", eng::random(1, kReactionsUpTo)));
+    _cat->PlayReaction(numberedName("exited%d", eng::random(1, kReactionsUpTo)));
     if (popUpNumber == kFoodHint) _cat->NormalAnimation();
     else _cat->StillAnimation();
     _cat->cat->setScaleX(1);
@@ -685,7 +679,7 @@ void KitchenRoom::raiseBakingTable() {
     setCatAside();
     if (popUpNumber == kHospitalHint) {
         _cat->cat->clearTracks();
-        _cat->PlayReaction(numbered("exited%d", eng::random(1, kReactionsUpTo)));
+        _cat->PlayReaction(numberedName("exited%d", eng::random(1, kReactionsUpTo)));
     } else {
         _cat->activityAnimation();
     }
@@ -752,7 +746,7 @@ void KitchenRoom::addFruits(float) {
         ++slot;
         const float x = RoomShelf::placeX(slot - 1);
         Sprite* food =
-            createSprite(foodTable, numbered("shop_food_%d.png", item), Vec2(x, kShelfY), Vec2(0.5f, 0), item, 2);
+            createSprite(foodTable, numberedName("shop_food_%d.png", item), Vec2(x, kShelfY), Vec2(0.5f, 0), item, 2);
         for (int c = 0; c < kShelfColumns; ++c) shelfValues[slot][c] = foodValue[item][c];
         Sprite* badge =
             createSprite(foodTable, "numbers_bg.png", Vec2(x + food->getContentSize().width / 2, kShelfY), 0, 2);
@@ -958,7 +952,7 @@ void KitchenRoom::dropTrash(int k) {
 void KitchenRoom::spitTrash(Sprite* piece) {
     SkeletonAnimation* cat = _cat->cat;
     // Not kept as the cat's voice: the idle step would cut the crunch short.
-    play(numbered("food_eat_bad%d.mp3", eng::random(1, 3)));
+    play(numberedName("food_eat_bad%d.mp3", eng::random(1, 3)));
     cat->clearTracks();
     cat->setAnimation(0, "food_eat_bad", false);
 

@@ -96,15 +96,7 @@ constexpr float kBackgroundStretch = 1.25f;
 
 const char* const kStill = "dentist_still_1";
 
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 AudioEngine& audio() { return AudioEngine::getInstance(); }
-
-bool meets(const Node* a, const Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
 // Parsed once for every dentist visit of the run.
 SkeletonCache& catCache() {
@@ -135,7 +127,7 @@ bool DentitstView::init() {
     _backTeeth2 = createSprite(this, "teeth_cat_back_2.png", at(kBackTeeth.x, kBackTeeth.y), 0, 0);
     _backTeeth2->setScale(1.028f * _sx);
     for (int i = 0; i < kTrash; ++i) {
-        _trash[i] = picture(this, numbered("trash_%d.png", i + 1).c_str(), at(kTrashTable[i].x, kTrashTable[i].y));
+        _trash[i] = picture(this, numberedName("trash_%d.png", i + 1).c_str(), at(kTrashTable[i].x, kTrashTable[i].y));
         _trash[i]->setVisible(false);
     }
     _backTeeth1 = createSprite(this, "teeth_cat_back_1.png", at(kBackTeeth.x, kBackTeeth.y), 0, 0);
@@ -143,14 +135,14 @@ bool DentitstView::init() {
 
     for (int k = 0; k < kTeeth; ++k) {
         const Vec2 tooth = at(kTeethTable[k].at.x, kTeethTable[k].at.y);
-        _teeth[k] = picture(this, numbered("teeth_%d.png", k + 1).c_str(), tooth);
+        _teeth[k] = picture(this, numberedName("teeth_%d.png", k + 1).c_str(), tooth);
     }
     for (int k = 0; k < kTeeth; ++k) {
-        _plaque[k] = picture(this, numbered("teeth_brush_%d.png", k + 1).c_str(), _teeth[k]->getPosition());
+        _plaque[k] = picture(this, numberedName("teeth_brush_%d.png", k + 1).c_str(), _teeth[k]->getPosition());
         _plaque[k]->setOpacity(0);
     }
     for (int k = 0; k < kTeeth; ++k) {
-        _rotten[k] = picture(this, numbered("teeth_rem_%d.png", k + 1).c_str(), _teeth[k]->getPosition());
+        _rotten[k] = picture(this, numberedName("teeth_rem_%d.png", k + 1).c_str(), _teeth[k]->getPosition());
         _rotten[k]->setVisible(false);
     }
     for (int k = 0; k < kTeeth; ++k) {
@@ -158,7 +150,7 @@ bool DentitstView::init() {
         _cavity[k]->setVisible(false);
     }
     for (int i = 0; i < kFoodBits; ++i) {
-        _food[i] = picture(this, numbered("dirt_%d.png", i + 1).c_str(), at(kFoodTable[i].x, kFoodTable[i].y));
+        _food[i] = picture(this, numberedName("dirt_%d.png", i + 1).c_str(), at(kFoodTable[i].x, kFoodTable[i].y));
         _food[i]->setOpacity(0);
         _food[i]->setVisible(false);
         _foodHits[i + 1] = kDrawnPerProblem;
@@ -188,7 +180,7 @@ bool DentitstView::init() {
     _plateTrash = createSprite(_plate, "trash_1.png", kPlateTrash, 0, 0);
     _plateTrash->setVisible(false);
 
-    _mouth = picture(this, numbered("teeth_c%d_front.png", WhichCat).c_str(), centre);
+    _mouth = picture(this, numberedName("teeth_c%d_front.png", WhichCat).c_str(), centre);
     _mouth->setVisible(false);
 
     const float inset = 2 * I5Width;
@@ -443,7 +435,7 @@ void DentitstView::moveTrash() {
         _carrying = true;
         _plate->runAction(EaseBackOut::create(MoveTo::create(kPlateBack, at(kPlateOut.x, kPlateOut.y))));
         ToolCompleteParticle(piece->getPosition());
-        const std::string file = numbered("trash_%d.png", i);
+        const std::string file = numberedName("trash_%d.png", i);
         _carriedTrash->setTexture(file);
         _plateTrash->setTexture(file);
         const Size& s = plucker->getContentSize();

@@ -84,19 +84,11 @@ constexpr int kLaserHits = 99;  // destroyed on the hit after this many
 constexpr float kBackgroundStretch = 1.2f;
 const char* const kStill = "fever_still_1";
 
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 AudioEngine& audio() { return AudioEngine::getInstance(); }
-
-bool meets(const Node* a, const Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
 Animation* frames(const char* pattern, int last) {
     Animation* animation = Animation::create();
-    for (int n = 1; n <= last; ++n) animation->addSpriteFrameWithFile(numbered(pattern, n));
+    for (int n = 1; n <= last; ++n) animation->addSpriteFrameWithFile(numberedName(pattern, n));
     animation->setDelayPerUnit(0.1f);
     return animation;
 }

@@ -88,3 +88,7 @@ Sprite* TreatmentLayer::picture(Node* parent, const char* file, const Vec2& posi
     s->setScale(_sx, _sy);
     return s;
 }
+
+bool TreatmentLayer::meets(const Node* a, const Node* b) {
+    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}

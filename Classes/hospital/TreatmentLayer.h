@@ -56,6 +56,8 @@ protected:
     // Where pieces wait, far off the screen, until they are used.
     static constexpr eng::Vec2 kParking{100000, 100000};
     static void park(eng::Node* node);
+    // A dragged tool's marker meets a target: their boxes in the parent's space overlap.
+    static bool meets(const eng::Node* a, const eng::Node* b);
 
     // The window over the design space, per axis; measureWindow() sets them
     // from the director and returns the window's size.

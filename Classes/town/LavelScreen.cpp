@@ -266,12 +266,6 @@ const char* tapSound(int k) {
     return kDefaultTapSound;
 }
 
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 // A 4000 x 4000 layer that shares the world's centre and turns about it.
 Layer* worldSizedLayer(const Vec2& position) {
     Layer* layer = Layer::create();
@@ -302,7 +296,7 @@ Action* forever(FiniteTimeAction* there, FiniteTimeAction* back) {
 // Two pictures swapped every half second, without end, as one action.
 void animateFrames(Sprite* sprite, const char* pattern) {
     Animation* animation = Animation::create();
-    for (int n = 1; n <= 2; ++n) animation->addSpriteFrameWithFile(numbered(pattern, n));
+    for (int n = 1; n <= 2; ++n) animation->addSpriteFrameWithFile(numberedName(pattern, n));
     animation->setDelayPerUnit(kFrameTime);
     sprite->runAction(RepeatForever::create(Animate::create(animation)));
 }
@@ -422,7 +416,7 @@ void LavelScreen::addBirds() {
         SkeletonAnimation* bird = SkeletonAnimation::createWithHolder(holder);
         bird->addAnimation(0, "fly", true, 0);
         bird->setTag(1);
-        bird->setSkin(numbered("b%d", int(RandomSource::getInstance().arc4random() % kBirdSkins) + 1));
+        bird->setSkin(numberedName("b%d", int(RandomSource::getInstance().arc4random() % kBirdSkins) + 1));
         if (mirrored) bird->setScale(-1, 1);
         layer->addChild(bird, kBirdZ);
         bird->runAction(forever(MoveBy::create(kBirdBobTime, Vec2(0, -kBirdBob)),
@@ -445,7 +439,7 @@ void LavelScreen::addBirds() {
 
 void LavelScreen::addClouds() {
     auto makeCloud = [](Layer* layer) {
-        Sprite* cloud = Sprite::create(numbered("world_cloud_%d.png", random(1, kCloudPictures)));
+        Sprite* cloud = Sprite::create(numberedName("world_cloud_%d.png", random(1, kCloudPictures)));
         layer->addChild(cloud, kCloudZ);
         cloud->setScale(1);
         cloud->setVisible(true);
@@ -512,7 +506,7 @@ void LavelScreen::startFrameAnimations() {
 void LavelScreen::addFountainEmitters() {
     for (int j = 1; j <= kFountainJets; ++j) {
         // A missing or damaged plist gives an emitter that never emits.
-        ParticleSystemQuad* jet = ParticleSystemQuad::create(numbered("Fountain%d.plist", j));
+        ParticleSystemQuad* jet = ParticleSystemQuad::create(numberedName("Fountain%d.plist", j));
         if (!jet) {
             log("LavelScreen: no fountain jet %d", j);
             continue;
@@ -672,7 +666,7 @@ void LavelScreen::switchDayNight() {
 bool LavelScreen::tapTree(const Vec2& onWorld) {
     auto shakes = [&](Sprite* tree) {
         if (!hitsBoundingBox(tree, onWorld) || tree->getNumberOfRunningActions() > 0) return false;
-        AudioEngine::getInstance().playEffect(numbered("tree_touch (%d).mp3", random(1, 3)));
+        AudioEngine::getInstance().playEffect(numberedName("tree_touch (%d).mp3", random(1, 3)));
         shake(tree);
         return true;
     };
@@ -823,7 +817,7 @@ constexpr RipenessCheck kRipenessChecks[FarmPlots::kPlots + 1] = {
     &LavelScreen::checkTimerToGrow7,
 };
 
-std::string ripenessCheckName(int plot) { return numbered("checkTimerToGrow%d", plot); }
+std::string ripenessCheckName(int plot) { return numberedName("checkTimerToGrow%d", plot); }
 
 int64_t wallClockSeconds() { return WallClock::getInstance().time(); }
 

@@ -31,14 +31,6 @@ SkeletonCache& catCache() {
     return cache;
 }
 
-// The pattern's "%d" filled with k, as plain text (no format string).
-std::string numberedFile(const std::string& pattern, int k) {
-    std::string file = pattern;
-    const size_t at = file.find("%d");
-    if (at != std::string::npos) file.replace(at, 2, std::to_string(k));
-    return file;
-}
-
 }  // namespace
 
 bool MiniGameLayer::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
@@ -92,15 +84,12 @@ bool MiniGameLayer::arrangeHint() {
 
 void MiniGameLayer::buildFrame(const MiniGameHudOptions& options) {
     const MiniGameEntry* entry = MiniGameCatalog::entry(gameNumber());
-    const float seconds = entry ? entry->startTimerSeconds : 0;
     MiniGameHudOptions frame = options;
-    frame.timer = seconds > 0;
+    frame.timer = entry && entry->startTimerSeconds > 0;
     _hud.build(this, frame);
     applyWideScreen(nullptr);
-    if (arrangeHint() || !entry) return;
     // No hint: what its close would start, starts now.
-    if (seconds > 0) _hud.runCountdown(seconds);
-    if (entry->startsUpdate) scheduleUpdate();
+    if (!arrangeHint()) MiniGameShell::startTableSteps(this, gameNumber());
 }
 
 Layer* MiniGameLayer::gameOver(GameOverVariant variant) {
@@ -135,18 +124,18 @@ SkeletonAnimation* MiniGameLayer::createMiniGameCat(const std::string& animation
     cat->setAnimation(0, animation, loop);
     CatActor::SetCatSkin(cat, WhichCat);
     for (int k = 1; k <= kEyeColours; ++k) {
-        CatActor::SetSlotAlpha(cat, numberedFile("c_pupil_%d_l", k), 0);
-        CatActor::SetSlotAlpha(cat, numberedFile("c_pupil_%d_r", k), 0);
+        CatActor::SetSlotAlpha(cat, numberedName("c_pupil_%d_l", k), 0);
+        CatActor::SetSlotAlpha(cat, numberedName("c_pupil_%d_r", k), 0);
     }
-    CatActor::SetSlotAlpha(cat, numberedFile("c_pupil_%d_l", PupilsNo), 1);
-    CatActor::SetSlotAlpha(cat, numberedFile("c_pupil_%d_r", PupilsNo), 1);
+    CatActor::SetSlotAlpha(cat, numberedName("c_pupil_%d_l", PupilsNo), 1);
+    CatActor::SetSlotAlpha(cat, numberedName("c_pupil_%d_r", PupilsNo), 1);
     return cat;
 }
 
 void MiniGameLayer::ShowParticle(const Vec2& position, const std::string& soundPattern, int soundCount) {
     if (soundCount >= 1) {
         const int k = eng::random(1, soundCount);
-        AudioEngine::getInstance().playEffect(numberedFile(soundPattern, k));
+        AudioEngine::getInstance().playEffect(numberedName(soundPattern, k));
     }
     AddParticle(this, "CoinBlast.plist", position, false, false, kBurstZ);
 }

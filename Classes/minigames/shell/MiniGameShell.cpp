@@ -76,10 +76,6 @@ bool MiniGameShell::canRetry(int game) {
     return entry->retryForm == RetryForm::Scene ? builders.createScene != nullptr : builders.createLayer != nullptr;
 }
 
-void MiniGameShell::retry(Layer* game, bool fromPause) { retry(static_cast<Node*>(game), fromPause); }
-void MiniGameShell::startAfterHint(Layer* game) { startAfterHint(static_cast<Node*>(game)); }
-void MiniGameShell::resumeAfterPause(Layer* game) { resumeAfterPause(static_cast<Node*>(game)); }
-
 void MiniGameShell::retry(Node* game, bool fromPause) {
     SCORE = 0;
     payOut();
@@ -114,14 +110,9 @@ void MiniGameShell::retry(Node* game, bool fromPause) {
 void MiniGameShell::startAfterHint(Node* game) {
     if (!game) return;
     const int n = WhichGameMiniGame;
-    const MiniGameEntry* entry = MiniGameCatalog::entry(n);
     auto extra = MiniGameCatalog::builders(n).startAfterHint;
     auto* layer = dynamic_cast<Layer*>(game);
-    if (entry) {
-        auto* miniGame = dynamic_cast<MiniGameLayer*>(game);
-        if (entry->startTimerSeconds > 0 && miniGame) miniGame->hud().runCountdown(entry->startTimerSeconds);
-        if (entry->startsUpdate) game->scheduleUpdate();
-    }
+    startTableSteps(game, n);
     // The tiles restart from the resumed rows.
     if (n == kTileGame) {
         resumeThreeLevels(game);
@@ -130,6 +121,14 @@ void MiniGameShell::startAfterHint(Node* game) {
     }
     if (extra && layer) extra(layer);
     resumeThreeLevels(game);
+}
+
+void MiniGameShell::startTableSteps(Node* game, int n) {
+    const MiniGameEntry* entry = MiniGameCatalog::entry(n);
+    if (!game || !entry) return;
+    auto* miniGame = dynamic_cast<MiniGameLayer*>(game);
+    if (entry->startTimerSeconds > 0 && miniGame) miniGame->hud().runCountdown(entry->startTimerSeconds);
+    if (entry->startsUpdate) game->scheduleUpdate();
 }
 
 void MiniGameShell::resumeAfterPause(Node* game) {

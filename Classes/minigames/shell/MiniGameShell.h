@@ -31,19 +31,18 @@ public:
     // WhichGameMiniGame in its retry form: a fresh layer (tag 5000, z 5000)
     // in the running scene with `game` removed, or game 21's scene popped
     // and pushed afresh. `fromPause` adds game 27's physics speed. Outside
-    // the table it only pays out.
-    static void retry(eng::Layer* game, bool fromPause);
+    // the table it only pays out. `game` is whatever node holds the popup
+    // (a popup wrapped in a scene acts on that scene and its parent).
+    static void retry(eng::Node* game, bool fromPause);
     // Whether a retry of game n rebuilds anything (a row with its builder).
     static bool canRetry(int game);
     // The hint's close: the game's start step, then the three-level resume
     // (game 14: the resume first).
-    static void startAfterHint(eng::Layer* game);
-    // The pause popup's resume: the three-level resume, then the game's step.
-    static void resumeAfterPause(eng::Layer* game);
-    // The same on whatever node holds the popup (a popup wrapped in a scene
-    // acts on that scene and its parent).
-    static void retry(eng::Node* game, bool fromPause);
     static void startAfterHint(eng::Node* game);
+    // What the catalogue starts for game n once it may run: its HUD clock and
+    // its per-frame step. The hint's close runs it, or a build without a hint.
+    static void startTableSteps(eng::Node* game, int n);
+    // The pause popup's resume: the three-level resume, then the game's step.
     static void resumeAfterPause(eng::Node* game);
     // Pause and result popups' home: score submitted (1..31), the base
     // screen's music, banner (14), effects (2), scene popped.
